@@ -10,51 +10,27 @@
 namespace vqs {
 
 void MainWindowViews::probeListChanged() {
-    window_.fillProbeSelectors();
+    fillProbeSelectors();
 }
 
 void MainWindowViews::monitorListChanged() {
-    window_.fillDeviceGrid();
+    fillDeviceGrid();
 }
 
 void MainWindowViews::saveEnded() {
     window_.btnDownstream->setEnabled(true);
 }
 
-void MainWindowViews::tellQuietly(const QString& text) {
-    window_.tellQuietly(text);
-}
-
-int MainWindowViews::selectedSlot() const {
-    return window_.selectedSlot();
-}
-
-void MainWindowViews::selectSlot(int slot) {
-    window_.selectSlot(slot);
-}
-
 void MainWindowViews::showPatchValues(int slot) {
-    window_.updatePatchLabels(slot);
-}
-
-void MainWindowViews::showFirstReading() {
-    window_.showFirstReading();
-}
-
-void MainWindowViews::refreshCharts() {
-    window_.refreshCharts();
+    updatePatchLabels(slot);
 }
 
 bool MainWindowViews::showPatternLocally() {
-    return window_.updatePatternWindow();
+    return updatePatternWindow();
 }
 
 bool MainWindowViews::patternWindowShown() const {
     return window_.patternWindow_ != nullptr && window_.patternWindow_->isVisible();
-}
-
-void MainWindowViews::sendPatternToMonitor() {
-    window_.sendPatternToMonitor();
 }
 
 void MainWindowViews::showStatus(const QString& text) {

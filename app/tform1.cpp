@@ -2,8 +2,9 @@
 
 #include "app/build_label.h"
 #include "app/connection_fields.h"
-#include "app/main_window_views.h"
 #include "app/dark_theme.h"
+#include "app/main_window_layout.h"
+#include "app/main_window_views.h"
 #include "app/patch_list.h"
 #include "app/tform2.h"
 
@@ -35,12 +36,12 @@ TForm1::TForm1(AppState& state, AppServices& services, QWidget* parent)
     resize(kDesignSize);
     applyDarkTheme(*this);
     createSessions();
-    createControls();
-    connectHandlers();
+    MainWindowLayout::createControls(*this);
+    MainWindowLayout::connectHandlers(*this);
     runStartupSequence();
-    connectCommandKeys();
+    MainWindowLayout::connectCommandKeys(*this);
     // After start-up, once the window runs: the question must not hold the start-up up.
-    QTimer::singleShot(0, this, &TForm1::offerRecovery);
+    QTimer::singleShot(0, this, [this] { views_->offerRecovery(); });
 }
 
 TForm1::~TForm1() = default;
@@ -61,79 +62,84 @@ void TForm1::createSessions() {
         *probes_, services_.prompts, services_.clock, *views_);
 }
 
-void TForm1::connectHandlers() {
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    connect(btnStore, &QPushButton::clicked, this, &TForm1::btnStoreClick);
-    connect(storeAll, &QPushButton::clicked, this, &TForm1::storeAllClick);
-    connect(storeGreyscales, &QPushButton::clicked, this, &TForm1::storeGreyscalesClick);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
-    connect(btnDownstream, &QPushButton::clicked, this, &TForm1::btnDownstreamClick);
-    connect(btnClear, &QPushButton::clicked, this, &TForm1::btnClearClick);
-    connect(btnLoad, &QPushButton::clicked, this, &TForm1::btnLoadClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TForm1::printReport);
-    connect(targetGamma, &QComboBox::activated, this, &TForm1::targetGammaChange);
-    connect(StringGrid1, &QTableWidget::cellClicked, this, &TForm1::StringGrid1Click);
-    StringGrid1->installEventFilter(this);
+void MainWindowLayout::connectHandlers(TForm1& form) {
+    QObject::connect(form.Timer1, &QTimer::timeout, &form, &TForm1::Timer1Timer);
+    QObject::connect(form.Timer2, &QTimer::timeout, &form, &TForm1::Timer2Timer);
+    QObject::connect(form.btnStore, &QPushButton::clicked, &form, &TForm1::btnStoreClick);
+    QObject::connect(form.storeAll, &QPushButton::clicked, &form, &TForm1::storeAllClick);
+    QObject::connect(form.storeGreyscales, &QPushButton::clicked, &form,
+                     &TForm1::storeGreyscalesClick);
+    QObject::connect(form.Button2, &QPushButton::clicked, &form, &TForm1::Button2Click);
+    QObject::connect(form.btnSave, &QPushButton::clicked, &form, &TForm1::btnSaveClick);
+    QObject::connect(form.btnDownstream, &QPushButton::clicked, &form, &TForm1::btnDownstreamClick);
+    QObject::connect(form.btnClear, &QPushButton::clicked, &form, &TForm1::btnClearClick);
+    QObject::connect(form.btnLoad, &QPushButton::clicked, &form, &TForm1::btnLoadClick);
+    QObject::connect(form.btnPrint, &QPushButton::clicked, &form, &TForm1::printReport);
+    QObject::connect(form.targetGamma, &QComboBox::activated, &form, &TForm1::targetGammaChange);
+    QObject::connect(form.StringGrid1, &QTableWidget::cellClicked, &form,
+                     &TForm1::StringGrid1Click);
+    form.StringGrid1->installEventFilter(&form);
     using Field = ConnectionFields::Field;
-    connectionFields_ = new ConnectionFields(
-        editWorkingDir, editComNr, editNetworkIP,
-        {[this](Field field) {
-             if (field == Field::reportDir) applyReportDir();
-             if (field == Field::comNumber) applyComSetting();
-             if (field == Field::networkAddress) applyNetworkAddress();
-         },
-         [this] { return chooseReportDir(); }},
-        this);
-    connect(firstSM, &QComboBox::activated, this, &TForm1::firstSMChange);
-    connect(scndSM, &QComboBox::activated, this, &TForm1::scndSMChange);
-    connect(colorsgsgroup, &PatchListWidget::userSelected, this, &TForm1::colorsgsgroupClick);
-    connect(colorsgsgroup, &PatchListWidget::entered, this, &TForm1::colorsgsgroupEnter);
-    connect(colorsgsgroup, &PatchListWidget::exited, this, &TForm1::colorsgsgroupExit);
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, &TForm1::FormHelp);
+    form.connectionFields_ =
+        new ConnectionFields(form.editWorkingDir, form.editComNr, form.editNetworkIP,
+                             {[&form](Field field) {
+                                  if (field == Field::reportDir) form.applyReportDir();
+                                  if (field == Field::comNumber) form.applyComSetting();
+                                  if (field == Field::networkAddress) form.applyNetworkAddress();
+                              },
+                              [&form] { return form.chooseReportDir(); }},
+                             &form);
+    QObject::connect(form.firstSM, &QComboBox::activated, &form, &TForm1::firstSMChange);
+    QObject::connect(form.scndSM, &QComboBox::activated, &form, &TForm1::scndSMChange);
+    QObject::connect(form.colorsgsgroup, &PatchListWidget::userSelected, &form,
+                     &TForm1::colorsgsgroupClick);
+    QObject::connect(form.colorsgsgroup, &PatchListWidget::entered, &form,
+                     &TForm1::colorsgsgroupEnter);
+    QObject::connect(form.colorsgsgroup, &PatchListWidget::exited, &form,
+                     &TForm1::colorsgsgroupExit);
+    auto* help = new QShortcut(QKeySequence::HelpContents, &form);
+    QObject::connect(help, &QShortcut::activated, &form, &TForm1::FormHelp);
 }
 
 // ---- Start-up -------------------------------------------------------------------------------
 
 void TForm1::runStartupSequence() {
     probes_->resetQsp720LibraryState();
-    resetStartupState();
-    applySettingsDefaults();
-    loadSettings();
-    selectTargetGammaItem();
-    showConnectionSettings();
-    createCharts();
+    views_->resetStartupState();
+    views_->applySettingsDefaults();
+    views_->loadSettings();
+    views_->selectTargetGammaItem();
+    views_->showConnectionSettings();
+    views_->createCharts();
     link_->scanReportDir();
-    fillDeviceGrid();
+    views_->fillDeviceGrid();
     state_.measurementStopped = false;
     link_->markLinkClosed();
     editComNr->setText(link_->takeOverComNumber(editComNr->text()));
     probes_->resetProbeList();
     probes_->openProbeDrivers();
     probes_->tellLibrariesLeftOut();
-    fillProbeSelectors();
-    fillPatchList();
-    selectSlot(kStartSlot);
-    showBuildNumber();
+    views_->fillProbeSelectors();
+    views_->fillPatchList();
+    views_->selectSlot(kStartSlot);
+    views_->showBuildNumber();
     probes_->startCs2000Search();
-    updateProbeControls(0);
-    updateProbeControls(1);
-    enableTimers();
+    views_->updateProbeControls(0);
+    views_->updateProbeControls(1);
+    views_->enableTimers();
 }
 
-void TForm1::resetStartupState() {
-    state_.xyMode = false;
-    state_.spectralView = 0;
-    state_.rgbView = 0;
-    state_.probe1.spectrum.count = 0;
-    valuesStatus->clear();
-    state_.deviceSelectionMode = false;
+void MainWindowViews::resetStartupState() {
+    window_.state_.xyMode = false;
+    window_.state_.spectralView = 0;
+    window_.state_.rgbView = 0;
+    window_.state_.probe1.spectrum.count = 0;
+    window_.valuesStatus->clear();
+    window_.state_.deviceSelectionMode = false;
 }
 
-void TForm1::applySettingsDefaults() {
-    Settings& s = state_.settings;
+void MainWindowViews::applySettingsDefaults() {
+    Settings& s = window_.state_.settings;
     s.reportDir = QDir::currentPath();
     s.comSetting = kDefaultComSetting;
     s.networkIp = kDefaultNetworkIp;
@@ -141,36 +147,36 @@ void TForm1::applySettingsDefaults() {
     s.targetGamma = kDefaultTargetGamma;
 }
 
-void TForm1::selectTargetGammaItem() {
-    for (int i = 0; i < targetGamma->count(); ++i)
-        if (targetGamma->itemText(i) == state_.settings.targetGamma) {
-            const QSignalBlocker quiet(targetGamma);
-            targetGamma->setCurrentIndex(i);
+void MainWindowViews::selectTargetGammaItem() {
+    for (int i = 0; i < window_.targetGamma->count(); ++i)
+        if (window_.targetGamma->itemText(i) == window_.state_.settings.targetGamma) {
+            const QSignalBlocker quiet(window_.targetGamma);
+            window_.targetGamma->setCurrentIndex(i);
         }
 }
 
-void TForm1::showConnectionSettings() {
-    editWorkingDir->setText(state_.settings.reportDir);
-    editComNr->setText(state_.settings.comSetting);
-    editNetworkIP->setText(state_.settings.networkIp);
+void MainWindowViews::showConnectionSettings() {
+    window_.editWorkingDir->setText(window_.state_.settings.reportDir);
+    window_.editComNr->setText(window_.state_.settings.comSetting);
+    window_.editNetworkIP->setText(window_.state_.settings.networkIp);
 }
 
-void TForm1::showBuildNumber() {
-    trace_.record("showBuildNumber");
-    buildNumber->setText(buildLabelText(services_.clock.today()));
+void MainWindowViews::showBuildNumber() {
+    window_.trace_.record("showBuildNumber");
+    window_.buildNumber->setText(buildLabelText(window_.services_.clock.today()));
 }
 
-void TForm1::enableTimers() {
-    trace_.record("enableTimers");
-    Timer1->start();
-    Timer2->start();
+void MainWindowViews::enableTimers() {
+    window_.trace_.record("enableTimers");
+    window_.Timer1->start();
+    window_.Timer2->start();
 }
 
 // ---- Upkeep and shutdown --------------------------------------------------------------------
 
 void TForm1::Timer2Timer() {
-    sendPatternToMonitor();
-    if (link_->reloadReportDirIfDue()) fillDeviceGrid();
+    views_->sendPatternToMonitor();
+    if (link_->reloadReportDirIfDue()) views_->fillDeviceGrid();
     probes_->housekeeping();
 }
 
@@ -180,7 +186,7 @@ void TForm1::FormClose() {
     trace_.record("stopTimers");
     Timer1->stop();
     Timer2->stop();
-    saveSettings();
+    views_->saveSettings();
     link_->closeLink();
     probes_->releaseCs2000();
     // Devices that fail to close must not keep the window open.
@@ -212,17 +218,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Patch list -----------------------------------------------------------------------------
 
-int TForm1::selectedSlot() const {
-    return colorsgsgroup->selectedSlot();
+int MainWindowViews::selectedSlot() const {
+    return window_.colorsgsgroup->selectedSlot();
 }
 
-void TForm1::selectSlot(int slot) {
-    colorsgsgroup->selectSlot(slot);
+void MainWindowViews::selectSlot(int slot) {
+    window_.colorsgsgroup->selectSlot(slot);
 }
 
 void TForm1::colorsgsgroupClick() {
-    patchSelected();
-    showTargetValues(selectedSlot());
+    views_->patchSelected();
+    views_->showTargetValues(views_->selectedSlot());
 }
 
 void TForm1::colorsgsgroupEnter() {
@@ -235,17 +241,17 @@ void TForm1::colorsgsgroupExit() {
 
 void TForm1::FormMouseWheelDown() {
     if (!state_.listHasFocus) return;
-    const int slot = selectedSlot();
+    const int slot = views_->selectedSlot();
     if (slot > kLastSlot - 1) return;
-    selectSlot(slot + 1);
+    views_->selectSlot(slot + 1);
     colorsgsgroupClick();
 }
 
 void TForm1::FormMouseWheelUp() {
     if (!state_.listHasFocus) return;
-    const int slot = selectedSlot();
+    const int slot = views_->selectedSlot();
     if (slot <= kStartSlot) return;
-    selectSlot(slot - 1);
+    views_->selectSlot(slot - 1);
     colorsgsgroupClick();
 }
 

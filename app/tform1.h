@@ -6,9 +6,9 @@
 
 #include "app/app_services.h"
 #include "app/app_state.h"
+#include "app/readout_labels.h"
 #include "capture/capture_session.h"
 #include "charts/chart_window_session.h"
-#include "charts/zoom_chart.h"
 #include "monitor_link/link_session.h"
 #include "platform/after_tick.h"
 #include "platform/step_trace.h"
@@ -18,7 +18,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -39,31 +38,20 @@ class ReportDocument;
 class TForm2;
 class TForm3;
 
-// The labels of one probe's readout.
-struct ReadoutLabels {
-    QLabel* x = nullptr;
-    QLabel* y = nullptr;
-    QLabel* cct = nullptr;
-    QLabel* u = nullptr;
-    QLabel* v = nullptr;
-    QLabel* X = nullptr;
-    QLabel* Y = nullptr;
-    QLabel* Z = nullptr;
-};
-
 class TForm1 final : public QWidget {
     Q_OBJECT
-public:
+  public:
     TForm1(AppState& state, AppServices& services, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The sessions the window shows; tests and the demo drive them where they test one.
+    // The sessions the window shows, and its presentation; tests and the demo drive a
+    // subsystem through its session and the window only where they test the window.
     ProbeSession& probes() { return *probes_; }
     LinkSession& link() { return *link_; }
     CaptureSession& capture() { return *capture_; }
     ChartWindowSession& chartWindow() { return *chartWindow_; }
-    // The start-up, upkeep and shutdown steps in the order they ran.
-    const QStringList& stepTrace() const { return trace_.steps(); }
+    MainWindowViews& views() { return *views_; }
+    const QStringList& stepTrace() const { return trace_.steps(); }  // start-up to shutdown
     void setPatternWindow(TForm2* window) { patternWindow_ = window; }
     void setZoomWindow(TForm3* window);
     // "Print" hands the prepared document and its PDF folder to the presenter where no one is
@@ -71,39 +59,24 @@ public:
     using ReportPresenter = std::function<void(const ReportDocument&, const QString& folder)>;
     void setReportPresenter(ReportPresenter presenter) { reportPresenter_ = std::move(presenter); }
 
-    // Timers and window events.
+    // Handlers. Timers and the window.
     void Timer1Timer();
     void Timer2Timer();
     void FormClose();
     bool FormHelp();
     void FormMouseWheelDown();
     void FormMouseWheelUp();
-    void offerRecovery();  // once, after start-up
-    // Confirms a save or an export in the status line, without a box.
-    void tellQuietly(const QString& text);
-
-    // Patch list, readouts and target values.
+    void FormMouseEnter();
+    // Patch list and capture.
     void colorsgsgroupClick();
     void colorsgsgroupEnter();
     void colorsgsgroupExit();
-    void fillPatchList();
-    void updatePatchLabels(int slot);
-    int selectedSlot() const;
-    void selectSlot(int slot);  // programmatic: no reaction to a user's choice
-    void showFirstReading();
-    void showSecondReading();
-    void showTargetValues(int slot);
-    void selectTargetGammaItem();
-    void showBuildNumber();
-    void cieGraphPaint();
-    void SpectralGraphPaint();
-    void grayScaleGraphPaint();
-    void ebuColorsGraphPaint();
-    void rgbGraphPaint();
-
-    // Probe lists, ranges, calibration scans and files, the probe's status line.
-    void fillProbeSelectors();
-    void updateProbeControls(int position);
+    void btnStoreClick();
+    void storeAllClick();
+    void storeGreyscalesClick();
+    void Button2Click();
+    void targetGammaChange();
+    // Probe lists, ranges, calibration scans and files.
     void firstSMChange();
     void scndSMChange();
     void firstSMRangeChange();
@@ -116,87 +89,44 @@ public:
     void scndSMMouseEnter();
     void firstSMMouseLeave();
     void scndSMMouseLeave();
-
-    // Capture and the working report.
-    void btnStoreClick();
-    void storeAllClick();
-    void storeGreyscalesClick();
-    void patchSelected();
-    void targetGammaChange();
+    // The working report, the device grid and the connection fields.
     void btnSaveClick();
     void btnClearClick();
     void btnLoadClick();
     void btnDownstreamClick();
     void printReport();
-
-    // Device grid, connection fields, test pattern.
-    void fillDeviceGrid();
-    std::optional<int> selectedDevice() const;
     void StringGrid1Click();
     void StringGrid1Exit();
     void applyReportDir();
     void applyComSetting();
     void applyNetworkAddress();
     bool chooseReportDir();
-    void Button2Click();
-    bool updatePatternWindow();
-
-    // Chart window: presentation switches, the chart buttons, the zoom window, the save button
-    // with its spectrum and log files, and the picture export.
+    // Charts, their buttons and the zoom window.
+    void cieGraphPaint();
+    void SpectralGraphPaint();
+    void grayScaleGraphPaint();
+    void ebuColorsGraphPaint();
+    void rgbGraphPaint();
     void cieGraphDblClick();
     void SpectralGraphDblClick();
     void SpectralGraphMouseDown(Qt::MouseButton button);
     void rgbGraphDblClick();
     void showChartButtons(int tag, QWidget* chart);
     void hideChartButtons();
-    void FormMouseEnter();
     void spdBtnZoomInClick();
     void spdBtnSaveClick();
     void spdBtnSaveMouseDown();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
+    friend class MainWindowLayout;
     friend class MainWindowViews;
-    void createControls();
-    void createReadouts();
-    void createChartAreas();
-    void createCapturePanel();
-    void createProbePanel();
-    void createConnectionFields();
-    void createDeviceGrid();
-    void createProbeStateLabels();
-    void connectHandlers();
-    void watchProbeControls();
-    void connectCommandKeys();
-    void connectChartWindow();
-    void watchChartButtonMouse();
     void createSessions();
-
     void runStartupSequence();
-    void resetStartupState();
-    void applySettingsDefaults();
-    void showConnectionSettings();
-    void enableTimers();
-    void loadSettings();
-    void saveSettings();
-    void createCharts();
-    void refreshCharts();
-    void redrawGammaPanels();
-    void replotSpectralPanel();
-
-    void sendPatternToMonitor();
-    void showStatusLine();
-    void showProbeStates();
-    void showProbeStatus(int row);
-    void enterStoppedOverview();
-    void showGrading();
-    void showRestoredReport(const CaptureSession::Restored& restored);
-    void enterDeviceSelectionMode();
-    void tellSerialProblems();
 
     AppState& state_;
     AppServices& services_;
@@ -214,60 +144,30 @@ private:
     TForm3* zoomForm_ = nullptr;       // the same window, as the zoom window it is
     bool closed_ = false;
 
-public:
+  public:
     // Controls. Each objectName is the name of the window definition; members drop the leading
     // underscore of the label names, which C++ reserves before a capital.
-    ReadoutLabels firstReadout;   // _xyCCT_xvalue ... _XYZ_Zvalue
-    ReadoutLabels secondReadout;  // _xyCCT_xvalue2 ... _XYZ_Zvalue2
-    QLabel* targetx = nullptr;
-    QLabel* targety = nullptr;
-    QLabel* targetcct = nullptr;
-    QLabel* targetu = nullptr;
-    QLabel* targetv = nullptr;
-    QLabel* valuesStatus = nullptr;
-    QLabel* grygrading = nullptr;
-    QLabel* ebucolgrading = nullptr;
-    QLabel* commonmsg = nullptr;
-    QLabel* buildNumber = nullptr;
-
-    ChartArea* cieGraph = nullptr;
-    ChartArea* SpectralGraph = nullptr;
-    ChartArea* grayScaleGraph = nullptr;
-    ChartArea* ebuColorsGraph = nullptr;
-    ChartArea* rgbGraph = nullptr;
-    QToolButton* spdBtnZoomIn = nullptr;
-    QToolButton* spdBtnSave = nullptr;
-
-    QFrame* Panel1 = nullptr;
-    QPushButton* btnStore = nullptr;
-    QPushButton* storeAll = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* storeGreyscales = nullptr;
-    PatchListWidget* colorsgsgroup = nullptr;
-
-    QFrame* Panel2 = nullptr;
-    QComboBox* firstSM = nullptr;
-    QComboBox* scndSM = nullptr;
-    QComboBox* firstSMRange = nullptr;
-    QComboBox* scndSMRange = nullptr;
-    QPushButton* firstSMdark = nullptr;
-    QPushButton* secondSMDark = nullptr;
-    QLineEdit* editWorkingDir = nullptr;
-    QLineEdit* editComNr = nullptr;
-    QLineEdit* editNetworkIP = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnDownstream = nullptr;
-    QPushButton* btnPrint = nullptr;
-    QPushButton* btnClear = nullptr;
-    QLineEdit* editDevsnid = nullptr;
-    QLineEdit* editDevname = nullptr;
-    QComboBox* targetGamma = nullptr;
-    QPushButton* btnLoad = nullptr;  // hidden
-    QTableWidget* StringGrid1 = nullptr;
-    QLabel* probeState1 = nullptr;  // _ProbeState1: live, waiting, or silent for N s
-    QLabel* probeState2 = nullptr;  // _ProbeState2
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
+    // Readouts (_xyCCT_xvalue … _XYZ_Zvalue, and … _XYZ_Zvalue2), targets and texts.
+    ReadoutLabels firstReadout, secondReadout;
+    QLabel *targetx{}, *targety{}, *targetcct{}, *targetu{}, *targetv{};
+    QLabel *valuesStatus{}, *grygrading{}, *ebucolgrading{}, *commonmsg{}, *buildNumber{};
+    QLabel *probeState1{}, *probeState2{};  // _ProbeState1/2: live, waiting, or silent for N s
+    // Charts and their buttons.
+    ChartArea *cieGraph{}, *SpectralGraph{}, *grayScaleGraph{}, *ebuColorsGraph{}, *rgbGraph{};
+    QToolButton *spdBtnZoomIn{}, *spdBtnSave{};
+    // Capture panel.
+    QFrame* Panel1{};
+    QPushButton *btnStore{}, *storeAll{}, *Button2{}, *storeGreyscales{};
+    PatchListWidget* colorsgsgroup{};
+    // Probe and report panel; btnLoad is hidden.
+    QFrame* Panel2{};
+    QComboBox *firstSM{}, *scndSM{}, *firstSMRange{}, *scndSMRange{}, *targetGamma{};
+    QPushButton *firstSMdark{}, *secondSMDark{};
+    QLineEdit *editWorkingDir{}, *editComNr{}, *editNetworkIP{}, *editDevsnid{}, *editDevname{};
+    QPushButton *btnClear{}, *btnSave{}, *btnDownstream{}, *btnPrint{}, *btnLoad{};
+    // Device grid and timers.
+    QTableWidget* StringGrid1{};
+    QTimer *Timer1{}, *Timer2{};
 };
 
 }  // namespace vqs

@@ -4,6 +4,8 @@
 // chart window session's; here are the controls.
 
 #include "app/chart_area.h"
+#include "app/main_window_layout.h"
+#include "app/main_window_views.h"
 #include "app/tform1.h"
 #include "app/tform3.h"
 #include "app/zoom_icon.h"
@@ -49,64 +51,71 @@ class EventHook final : public QObject {
 
 // The session is made here, with the chart controls, so that it exists before the start-up
 // sequence creates the charts.
-void TForm1::connectChartWindow() {
-    ChartPresentation presentation{state_.xyMode, state_.spectralView, state_.rgbView};
-    ChartWindowRecords records{state_.charts,    presentation,   state_.workingReport,
-                               state_.targets,   state_.settings, state_.probe1,
-                               state_.probe2};
-    ChartWindowView view{[this](const QString& text) { tellQuietly(text); },
-                         [this] { return zoomForm_ != nullptr && zoomForm_->isVisible(); },
-                         [this] { zoomForm_->FormResize(); }};
-    chartWindow_ = std::make_unique<ChartWindowSession>(
+void MainWindowLayout::connectChartWindow(TForm1& form) {
+    ChartPresentation presentation{form.state_.xyMode, form.state_.spectralView,
+                                   form.state_.rgbView};
+    ChartWindowRecords records{form.state_.charts,  presentation,         form.state_.workingReport,
+                               form.state_.targets, form.state_.settings, form.state_.probe1,
+                               form.state_.probe2};
+    ChartWindowView view{
+        [&form](const QString& text) { form.views_->tellQuietly(text); },
+        [&form] { return form.zoomForm_ != nullptr && form.zoomForm_->isVisible(); },
+        [&form] { form.zoomForm_->FormResize(); }};
+    form.chartWindow_ = std::make_unique<ChartWindowSession>(
         records,
-        ChartWindowServices{services_.prompts, services_.clock, services_.settings, trace_},
+        ChartWindowServices{form.services_.prompts, form.services_.clock, form.services_.settings,
+                            form.trace_},
         std::move(view));
 
-    spdBtnZoomIn->setIcon(zoomInIcon());
-    spdBtnZoomIn->setIconSize(QSize(24, 24));
-    spdBtnZoomIn->setToolTip(kZoomHint);
-    spdBtnSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    spdBtnSave->setToolTip(kSaveHint);
-    connect(cieGraph, &ChartArea::doubleClicked, this, &TForm1::cieGraphDblClick);
-    connect(SpectralGraph, &ChartArea::doubleClicked, this, &TForm1::SpectralGraphDblClick);
-    connect(SpectralGraph, &ChartArea::pressed, this, &TForm1::SpectralGraphMouseDown);
-    connect(rgbGraph, &ChartArea::doubleClicked, this, &TForm1::rgbGraphDblClick);
-    const std::pair<ChartArea*, int> charts[] = {{cieGraph, kCieTag},
-                                                 {SpectralGraph, kSpectralTag},
-                                                 {grayScaleGraph, kGreyScaleTag},
-                                                 {ebuColorsGraph, kEbuColoursTag},
-                                                 {rgbGraph, kRgbTag}};
+    form.spdBtnZoomIn->setIcon(zoomInIcon());
+    form.spdBtnZoomIn->setIconSize(QSize(24, 24));
+    form.spdBtnZoomIn->setToolTip(kZoomHint);
+    form.spdBtnSave->setIcon(form.style()->standardIcon(QStyle::SP_DialogSaveButton));
+    form.spdBtnSave->setToolTip(kSaveHint);
+    QObject::connect(form.cieGraph, &ChartArea::doubleClicked, &form, &TForm1::cieGraphDblClick);
+    QObject::connect(form.SpectralGraph, &ChartArea::doubleClicked, &form,
+                     &TForm1::SpectralGraphDblClick);
+    QObject::connect(form.SpectralGraph, &ChartArea::pressed, &form,
+                     &TForm1::SpectralGraphMouseDown);
+    QObject::connect(form.rgbGraph, &ChartArea::doubleClicked, &form, &TForm1::rgbGraphDblClick);
+    const std::pair<ChartArea*, int> charts[] = {{form.cieGraph, kCieTag},
+                                                 {form.SpectralGraph, kSpectralTag},
+                                                 {form.grayScaleGraph, kGreyScaleTag},
+                                                 {form.ebuColorsGraph, kEbuColoursTag},
+                                                 {form.rgbGraph, kRgbTag}};
     for (const auto& [area, tag] : charts)
-        connect(area, &ChartArea::entered, this,
-                [this, area = area, tag = tag] { showChartButtons(tag, area); });
-    connect(spdBtnZoomIn, &QToolButton::clicked, this, &TForm1::spdBtnZoomInClick);
-    connect(spdBtnSave, &QToolButton::clicked, this, &TForm1::spdBtnSaveClick);
-    watchChartButtonMouse();
+        QObject::connect(area, &ChartArea::entered, &form,
+                         [&form, area = area, tag = tag] { form.showChartButtons(tag, area); });
+    QObject::connect(form.spdBtnZoomIn, &QToolButton::clicked, &form, &TForm1::spdBtnZoomInClick);
+    QObject::connect(form.spdBtnSave, &QToolButton::clicked, &form, &TForm1::spdBtnSaveClick);
+    watchChartButtonMouse(form);
 }
 
 // The buttons go when the mouse reaches the bare window, and the save button's right button
 // asks for the picture size. Leaving a chart for one of its buttons keeps them.
-void TForm1::watchChartButtonMouse() {
-    auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
-        if (watched == spdBtnSave && event->type() == QEvent::MouseButtonPress &&
+void MainWindowLayout::watchChartButtonMouse(TForm1& form) {
+    auto* hook = new EventHook(&form, [&form](QObject* watched, QEvent* event) {
+        if (watched == form.spdBtnSave && event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            spdBtnSaveMouseDown();
+            form.spdBtnSaveMouseDown();
             return;
         }
-        if (watched == this && event->type() == QEvent::Enter) return FormMouseEnter();
-        if (watched != this && event->type() == QEvent::Leave) {
+        if (watched == &form && event->type() == QEvent::Enter) return form.FormMouseEnter();
+        if (watched != &form && event->type() == QEvent::Leave) {
             QWidget* under = QApplication::widgetAt(QCursor::pos());
-            const QWidget* keep[] = {cieGraph, SpectralGraph, grayScaleGraph, ebuColorsGraph,
-                                     rgbGraph, spdBtnZoomIn,  spdBtnSave};
+            const QWidget* keep[] = {form.cieGraph,       form.SpectralGraph, form.grayScaleGraph,
+                                     form.ebuColorsGraph, form.rgbGraph,      form.spdBtnZoomIn,
+                                     form.spdBtnSave};
             for (const QWidget* w : keep)
                 if (under != nullptr && (under == w || w->isAncestorOf(under))) return;
-            if (under == nullptr || under == this || isAncestorOf(under)) FormMouseEnter();
+            if (under == nullptr || under == &form || form.isAncestorOf(under))
+                form.FormMouseEnter();
         }
     });
-    installEventFilter(hook);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{cieGraph, SpectralGraph, grayScaleGraph, ebuColorsGraph,
-                                         rgbGraph, spdBtnZoomIn, spdBtnSave})
+    form.installEventFilter(hook);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form.cieGraph, form.SpectralGraph, form.grayScaleGraph, form.ebuColorsGraph,
+             form.rgbGraph, form.spdBtnZoomIn, form.spdBtnSave})
         w->installEventFilter(hook);
 }
 
@@ -115,18 +124,18 @@ void TForm1::watchChartButtonMouse() {
 void TForm1::cieGraphDblClick() {
     chartWindow_->toggleXyMode();
     cieGraphPaint();
-    refreshCharts();
+    views_->refreshCharts();
 }
 
 void TForm1::SpectralGraphDblClick() {
-    chartWindow_->stepSpectralView(ViewStep::forward, selectedSlot());
+    chartWindow_->stepSpectralView(ViewStep::forward, views_->selectedSlot());
     SpectralGraph->update();
 }
 
 void TForm1::SpectralGraphMouseDown(Qt::MouseButton button) {
     if (button == Qt::LeftButton) return SpectralGraphDblClick();
     if (button != Qt::RightButton) return;
-    chartWindow_->stepSpectralView(ViewStep::backward, selectedSlot());
+    chartWindow_->stepSpectralView(ViewStep::backward, views_->selectedSlot());
     SpectralGraph->update();
 }
 
@@ -165,8 +174,8 @@ void TForm1::setZoomWindow(TForm3* window) {
     zoomForm_ = window;
     if (window == nullptr) return;
     window->setHooks({[this](int tag, int width, int height) {
-                          const QString caption =
-                              chartWindow_->drawZoomChart(tag, width, height, selectedSlot());
+                          const QString caption = chartWindow_->drawZoomChart(
+                              tag, width, height, views_->selectedSlot());
                           zoomForm_->PaintBox1->setSurface(&state_.charts.zoom.PaintBox1);
                           return caption;
                       },
@@ -187,7 +196,7 @@ void TForm1::spdBtnZoomInClick() {
 
 // The right button of the save button: the picture of the chart the buttons are on.
 void TForm1::spdBtnSaveMouseDown() {
-    chartWindow_->savePicture(selectedSlot());
+    chartWindow_->savePicture(views_->selectedSlot());
 }
 
 }  // namespace vqs

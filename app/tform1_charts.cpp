@@ -7,6 +7,7 @@
 // only when an area has to start over from its background.
 
 #include "app/chart_area.h"
+#include "app/main_window_views.h"
 #include "app/tform1.h"
 #include "app/tform3.h"
 
@@ -14,14 +15,14 @@
 
 namespace vqs {
 
-void TForm1::createCharts() {
-    chartWindow_->createCharts();
-    ChartSet& set = state_.charts;
-    cieGraph->setSurface(&set.areas.cieGraph);
-    SpectralGraph->setSurface(&set.areas.SpectralGraph);
-    grayScaleGraph->setSurface(&set.areas.grayScaleGraph);
-    ebuColorsGraph->setSurface(&set.areas.ebuColorsGraph);
-    rgbGraph->setSurface(&set.areas.rgbGraph);
+void MainWindowViews::createCharts() {
+    window_.chartWindow_->createCharts();
+    ChartSet& set = window_.state_.charts;
+    window_.cieGraph->setSurface(&set.areas.cieGraph);
+    window_.SpectralGraph->setSurface(&set.areas.SpectralGraph);
+    window_.grayScaleGraph->setSurface(&set.areas.grayScaleGraph);
+    window_.ebuColorsGraph->setSurface(&set.areas.ebuColorsGraph);
+    window_.rgbGraph->setSurface(&set.areas.rgbGraph);
 }
 
 void TForm1::cieGraphPaint() {
@@ -50,23 +51,24 @@ void TForm1::rgbGraphPaint() {
     rgbGraph->update();
 }
 
-void TForm1::refreshCharts() {
-    chartWindow_->refresh(selectedSlot());
-    for (ChartArea* area : {cieGraph, SpectralGraph, grayScaleGraph, ebuColorsGraph, rgbGraph})
+void MainWindowViews::refreshCharts() {
+    window_.chartWindow_->refresh(selectedSlot());
+    for (ChartArea* area : {window_.cieGraph, window_.SpectralGraph, window_.grayScaleGraph,
+                            window_.ebuColorsGraph, window_.rgbGraph})
         area->update();
-    if (state_.charts.zoom.shown) zoomForm_->PaintBox1Paint();
+    if (window_.state_.charts.zoom.shown) window_.zoomForm_->PaintBox1Paint();
     // The chart buttons lie over the areas.
-    for (QToolButton* button : {spdBtnSave, spdBtnZoomIn})
+    for (QToolButton* button : {window_.spdBtnSave, window_.spdBtnZoomIn})
         if (button != nullptr) button->update();
 }
 
-void TForm1::redrawGammaPanels() {
-    chartWindow_->redrawGammaPanels();
+void MainWindowViews::redrawGammaPanels() {
+    window_.chartWindow_->redrawGammaPanels();
 }
 
-void TForm1::replotSpectralPanel() {
-    chartWindow_->replotSpectralPanel(selectedSlot());
-    SpectralGraph->update();
+void MainWindowViews::replotSpectralPanel() {
+    window_.chartWindow_->replotSpectralPanel(selectedSlot());
+    window_.SpectralGraph->update();
 }
 
 }  // namespace vqs

@@ -2,6 +2,7 @@
 // advance an automatic capture run, keep the operator informed, move the serial bytes and pace
 // the messages to the monitors.
 
+#include "app/main_window_views.h"
 #include "app/tform1.h"
 
 #include <QComboBox>
@@ -16,11 +17,11 @@ void TForm1::Timer1Timer() {
     if (got1) link_->pushReading(state_.probe1.X, state_.probe1.Y, state_.probe1.Z);
     probes_->releaseDeselectedFirst(r1);
     const bool got2 = probes_->pollSecond(scndSM->currentIndex(), state_.probe1, state_.probe2);
-    if (got2) showSecondReading();
+    if (got2) views_->showSecondReading();
 
     if (!state_.measurementStopped) capture_->advance(got1, got2);
-    showStatusLine();
-    showProbeStates();
+    views_->showStatusLine();
+    views_->showProbeStates();
     capture_->dropRecoveryOnceSaved();
 
     link_->readLink();
@@ -30,7 +31,7 @@ void TForm1::Timer1Timer() {
     link_->paceDiscovery();
     link_->networkPollStep();
     link_->tellConnectionFailures();
-    tellSerialProblems();
+    views_->tellSerialProblems();
 }
 
 }  // namespace vqs

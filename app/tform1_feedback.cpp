@@ -4,6 +4,8 @@
 // monitor. The capture and probe sessions decide what to say; this shows it.
 
 #include "app/command_shortcuts.h"
+#include "app/main_window_layout.h"
+#include "app/main_window_views.h"
 #include "app/patch_list.h"
 #include "app/probe_state_look.h"
 #include "app/tform1.h"
@@ -44,9 +46,9 @@ void showLook(QLabel& label, const ProbeStateLook& look) {
 // ---- Controls and keys ----------------------------------------------------------------------
 
 // Each position's state sits in the free third column of its u'v' row, under its CCT.
-void TForm1::createProbeStateLabels() {
-    auto make = [this](const char* name, int left) {
-        auto* l = new QLabel(this);
+void MainWindowLayout::createProbeStateLabels(TForm1& form) {
+    auto make = [&form](const char* name, int left) {
+        auto* l = new QLabel(&form);
         l->setObjectName(QString::fromLatin1(name));
         // Bigger and bolder than the other small texts: it is read from the monitor under test.
         QFont font = l->font();
@@ -56,79 +58,82 @@ void TForm1::createProbeStateLabels() {
         l->setGeometry(left, 54, 123, 19);
         return l;
     };
-    probeState1 = make("_ProbeState1", 792);
-    probeState2 = make("_ProbeState2", 1151);
+    form.probeState1 = make("_ProbeState1", 792);
+    form.probeState2 = make("_ProbeState2", 1151);
 }
 
-void TForm1::connectCommandKeys() {
+void MainWindowLayout::connectCommandKeys(TForm1& form) {
     installCommandShortcuts(
-        *this,
-        {{btnStore, QKeySequence(Qt::Key_F5), {}},
-         {storeAll, QKeySequence(Qt::Key_F6),
+        *&form,
+        {{form.btnStore, QKeySequence(Qt::Key_F5), {}},
+         {form.storeAll, QKeySequence(Qt::Key_F6),
           QStringLiteral("Captures the primaries, the grey scale and the EBU colours one after "
                          "another; press again to cancel")},
-         {storeGreyscales, QKeySequence(Qt::Key_F7),
+         {form.storeGreyscales, QKeySequence(Qt::Key_F7),
           QStringLiteral("Captures the DICOM grey steps one after another; press again to "
                          "cancel")},
-         {Button2, QKeySequence(Qt::Key_F8),
+         {form.Button2, QKeySequence(Qt::Key_F8),
           QStringLiteral("Shows the selected patch in the test-pattern window")},
-         {btnSave, QKeySequence(Qt::CTRL | Qt::Key_S), {}},
-         {btnPrint, QKeySequence(Qt::CTRL | Qt::Key_P),
+         {form.btnSave, QKeySequence(Qt::CTRL | Qt::Key_S), {}},
+         {form.btnPrint, QKeySequence(Qt::CTRL | Qt::Key_P),
           QStringLiteral("Prints the report of the working measurement")}});
 }
 
 // ---- The status line and the probe states -------------------------------------------------
 
 // While stopped the line names the stored values shown, and the session has nothing to add.
-void TForm1::showStatusLine() {
-    const std::optional<QString> text = capture_->statusLine();
-    if (text && valuesStatus->text() != *text) valuesStatus->setText(*text);
+void MainWindowViews::showStatusLine() {
+    const std::optional<QString> text = window_.capture_->statusLine();
+    if (text && window_.valuesStatus->text() != *text) window_.valuesStatus->setText(*text);
 }
 
-void TForm1::tellQuietly(const QString& text) {
-    capture_->tellQuietly(text);
-    valuesStatus->setText(text);
+void MainWindowViews::tellQuietly(const QString& text) {
+    window_.capture_->tellQuietly(text);
+    window_.valuesStatus->setText(text);
 }
 
-void TForm1::showProbeStates() {
-    showLook(*probeState1, probeStateLook(probes_->firstFreshness(), 1));
-    showLook(*probeState2, probeStateLook(probes_->secondFreshness(), 2));
+void MainWindowViews::showProbeStates() {
+    showLook(*window_.probeState1, probeStateLook(window_.probes_->firstFreshness(), 1));
+    showLook(*window_.probeState2, probeStateLook(window_.probes_->secondFreshness(), 2));
     // Values look live only while they are: a position without a probe, or one whose probe has
     // not delivered lately, shows its last (or default) values dimmed. Stopped, the first
     // readout shows stored results, which are what they claim to be.
-    const bool firstCurrent = state_.measurementStopped || probes_->firstIsLive();
-    const bool secondCurrent = probes_->secondFreshness().liveness() == ProbeLiveness::Live;
-    showReadoutColour(firstReadout, firstCurrent ? kFirstReadoutColour : kStaleReadoutColour);
-    showReadoutColour(secondReadout, secondCurrent ? kSecondReadoutColour : kStaleReadoutColour);
+    const bool firstCurrent = window_.state_.measurementStopped || window_.probes_->firstIsLive();
+    const bool secondCurrent = window_.probes_->secondFreshness().liveness() == ProbeLiveness::Live;
+    showReadoutColour(window_.firstReadout,
+                      firstCurrent ? kFirstReadoutColour : kStaleReadoutColour);
+    showReadoutColour(window_.secondReadout,
+                      secondCurrent ? kSecondReadoutColour : kStaleReadoutColour);
 }
 
 // ---- Recovery of an interrupted run ---------------------------------------------------------
 
-void TForm1::offerRecovery() {
-    if (const auto restored = capture_->offerRecovery()) showRestoredReport(*restored);
+void MainWindowViews::offerRecovery() {
+    if (const auto restored = window_.capture_->offerRecovery()) showRestoredReport(*restored);
 }
 
 // Shown like a loaded report.
-void TForm1::showRestoredReport(const CaptureSession::Restored& restored) {
+void MainWindowViews::showRestoredReport(const CaptureSession::Restored& restored) {
     const Tcaldaten& report = restored.report;
-    editDevname->setText(report.devname);
-    editDevsnid->setText(report.devsnid);
+    window_.editDevname->setText(report.devname);
+    window_.editDevsnid->setText(report.devsnid);
     if (!report.repgamma.isEmpty()) {
-        state_.settings.targetGamma = report.repgamma;
+        window_.state_.settings.targetGamma = report.repgamma;
         selectTargetGammaItem();
     }
     redrawGammaPanels();
     enterStoppedOverview();
-    valuesStatus->setText(QStringLiteral("Restored %1 captured patches of %2, not saved yet")
-                              .arg(restored.capturedPatches)
-                              .arg(monitorIdentity(report)));
+    window_.valuesStatus->setText(
+        QStringLiteral("Restored %1 captured patches of %2, not saved yet")
+            .arg(restored.capturedPatches)
+            .arg(monitorIdentity(report)));
 }
 
 // ---- Serial ports the operator can mend -----------------------------------------------------
 
-void TForm1::tellSerialProblems() {
+void MainWindowViews::tellSerialProblems() {
     for (const SerialProblem& problem : takeUntoldSerialProblems())
-        afterTick_.tell(PromptKind::Warning, serialProblemText(problem));
+        window_.afterTick_.tell(PromptKind::Warning, serialProblemText(problem));
 }
 
 }  // namespace vqs

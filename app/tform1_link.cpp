@@ -1,6 +1,7 @@
 // The monitor link's controls on the main window: the patch on the monitor under test and
 // "Save(To Monitor)" of the device grid's selection.
 
+#include "app/main_window_views.h"
 #include "app/tform1.h"
 #include "app/tform2.h"
 
@@ -21,10 +22,11 @@ GridSelection gridSelection(const QTableWidget& grid) {
 
 }  // namespace
 
-void TForm1::sendPatternToMonitor() {
-    const PatternScene scene{selectedSlot(), state_.measurementStopped,
-                             patternWindow_ != nullptr && patternWindow_->isVisible()};
-    link_->sendPatternToMonitor(scene, selectedDevice());
+void MainWindowViews::sendPatternToMonitor() {
+    const PatternScene scene{
+        selectedSlot(), window_.state_.measurementStopped,
+        window_.patternWindow_ != nullptr && window_.patternWindow_->isVisible()};
+    window_.link_->sendPatternToMonitor(scene, selectedDevice());
 }
 
 void TForm1::btnDownstreamClick() {
@@ -35,7 +37,7 @@ void TForm1::btnDownstreamClick() {
         case LinkSession::SaveStart::NoLinkDevices:
             if (services_.prompts.message(PromptKind::Confirmation, kNoLinkDevicesQuestion,
                                           PromptButtons::YesNo) == PromptAnswer::Yes)
-                enterDeviceSelectionMode();
+                views_->enterDeviceSelectionMode();
             state_.workingReport.unsaved = 0;
             break;
         case LinkSession::SaveStart::Running:

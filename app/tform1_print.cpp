@@ -1,6 +1,7 @@
 // "Print": the report of the working report, filled anew at every press and shown in the
 // preview, from which the operator prints it or exports the PDF.
 
+#include "app/main_window_views.h"
 #include "app/report_preview.h"
 #include "app/tform1.h"
 #include "report/report_filling.h"
@@ -12,9 +13,9 @@
 namespace vqs {
 
 void TForm1::printReport() {
-    const ReportInputs inputs{state_.workingReport,   state_.targets,
-                              state_.probe1,          editDevsnid->text(),
-                              editDevname->text(),    state_.settings.targetGamma,
+    const ReportInputs inputs{state_.workingReport, state_.targets,
+                              state_.probe1,        editDevsnid->text(),
+                              editDevname->text(),  state_.settings.targetGamma,
                               state_.xyMode};
     const ReportDocument document = fillReport(inputs);
     // A document that cannot be laid out shows no preview.
@@ -25,7 +26,7 @@ void TForm1::printReport() {
     }
     ReportPreview preview(document, state_.settings.reportDir, services_.prompts, this);
     connect(&preview, &ReportPreview::exported, this, [this](const QString& path) {
-        tellQuietly(
+        views_->tellQuietly(
             QStringLiteral("The report was exported as %1").arg(QDir::toNativeSeparators(path)));
     });
     preview.exec();

@@ -1,8 +1,9 @@
 // The probe controls of the main window: the two probe lists, the range and CalScan controls
 // and the probe's status line. The probes themselves live in the probe session.
 
+#include "app/main_window_layout.h"
+#include "app/main_window_views.h"
 #include "app/tform1.h"
-
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,26 +90,27 @@ void setLabelColour(QLabel* label, const QColor& colour) {
 
 }  // namespace
 
-void TForm1::fillProbeSelectors() {
-    trace_.record("fillProbeSelectors");
-    const QSignalBlocker quietFirst(firstSM);
-    const QSignalBlocker quietSecond(scndSM);
-    const QStringList names = probes_->probeNames();
-    firstSM->clear();
-    firstSM->addItems(names);
-    scndSM->clear();
-    scndSM->addItem(QStringLiteral("none"));
-    scndSM->addItems(names);
-    firstSM->setCurrentIndex(0);
-    scndSM->setCurrentIndex(0);
+void MainWindowViews::fillProbeSelectors() {
+    window_.trace_.record("fillProbeSelectors");
+    const QSignalBlocker quietFirst(window_.firstSM);
+    const QSignalBlocker quietSecond(window_.scndSM);
+    const QStringList names = window_.probes_->probeNames();
+    window_.firstSM->clear();
+    window_.firstSM->addItems(names);
+    window_.scndSM->clear();
+    window_.scndSM->addItem(QStringLiteral("none"));
+    window_.scndSM->addItems(names);
+    window_.firstSM->setCurrentIndex(0);
+    window_.scndSM->setCurrentIndex(0);
 }
 
-void TForm1::updateProbeControls(int position) {
-    trace_.record(position == 0 ? "updateProbeControls(0)" : "updateProbeControls(1)");
-    QPushButton* calScan = position == 0 ? firstSMdark : secondSMDark;
-    QComboBox* range = position == 0 ? firstSMRange : scndSMRange;
-    const int row = position == 0 ? firstSM->currentIndex() : scndSM->currentIndex() - 1;
-    const ProbeControls controls = probes_->controlsFor(row);
+void MainWindowViews::updateProbeControls(int position) {
+    window_.trace_.record(position == 0 ? "updateProbeControls(0)" : "updateProbeControls(1)");
+    QPushButton* calScan = position == 0 ? window_.firstSMdark : window_.secondSMDark;
+    QComboBox* range = position == 0 ? window_.firstSMRange : window_.scndSMRange;
+    const int row =
+        position == 0 ? window_.firstSM->currentIndex() : window_.scndSM->currentIndex() - 1;
+    const ProbeControls controls = window_.probes_->controlsFor(row);
     calScan->setEnabled(controls.calScan);
     range->setEnabled(controls.range);
     const QSignalBlocker quiet(range);
@@ -116,26 +118,26 @@ void TForm1::updateProbeControls(int position) {
 }
 
 void TForm1::firstSMChange() {
-    updateProbeControls(0);
+    views_->updateProbeControls(0);
 }
 
 void TForm1::scndSMChange() {
-    updateProbeControls(1);
+    views_->updateProbeControls(1);
 }
 
 // ---- Ranges, calibration scans, calibration file, status line -------------------------------
 
-void TForm1::watchProbeControls() {
-    connect(firstSMRange, &QComboBox::activated, this, &TForm1::firstSMRangeChange);
-    connect(scndSMRange, &QComboBox::activated, this, &TForm1::scndSMRangeChange);
-    connect(firstSMdark, &QPushButton::clicked, this, &TForm1::firstSMdarkClick);
-    connect(secondSMDark, &QPushButton::clicked, this, &TForm1::secondSMDarkClick);
+void MainWindowLayout::watchProbeControls(TForm1& form) {
+    QObject::connect(form.firstSMRange, &QComboBox::activated, &form, &TForm1::firstSMRangeChange);
+    QObject::connect(form.scndSMRange, &QComboBox::activated, &form, &TForm1::scndSMRangeChange);
+    QObject::connect(form.firstSMdark, &QPushButton::clicked, &form, &TForm1::firstSMdarkClick);
+    QObject::connect(form.secondSMDark, &QPushButton::clicked, &form, &TForm1::secondSMDarkClick);
     new ProbeListWatcher(
-        firstSM, [this] { firstSMMouseEnter(); }, [this] { firstSMMouseLeave(); },
-        [this] { firstSMDblClick(); });
+        form.firstSM, [&form] { form.firstSMMouseEnter(); }, [&form] { form.firstSMMouseLeave(); },
+        [&form] { form.firstSMDblClick(); });
     new ProbeListWatcher(
-        scndSM, [this] { scndSMMouseEnter(); }, [this] { scndSMMouseLeave(); },
-        [this] { scndSMDblClick(); });
+        form.scndSM, [&form] { form.scndSMMouseEnter(); }, [&form] { form.scndSMMouseLeave(); },
+        [&form] { form.scndSMDblClick(); });
 }
 
 void TForm1::firstSMRangeChange() {
@@ -165,18 +167,18 @@ void TForm1::scndSMDblClick() {
 }
 
 void TForm1::firstSMMouseEnter() {
-    showProbeStatus(firstSM->currentIndex());
+    views_->showProbeStatus(firstSM->currentIndex());
 }
 
 void TForm1::scndSMMouseEnter() {
-    showProbeStatus(scndSM->currentIndex() - 1);
+    views_->showProbeStatus(scndSM->currentIndex() - 1);
 }
 
-void TForm1::showProbeStatus(int row) {
-    const std::optional<ProbeStatusLine> status = probes_->statusLine(row);
+void MainWindowViews::showProbeStatus(int row) {
+    const std::optional<ProbeStatusLine> status = window_.probes_->statusLine(row);
     if (!status) return;
-    commonmsg->setText(status->text);
-    setLabelColour(commonmsg, statusColour(status->colour));
+    window_.commonmsg->setText(status->text);
+    setLabelColour(window_.commonmsg, statusColour(status->colour));
 }
 
 void TForm1::firstSMMouseLeave() {

@@ -1,5 +1,6 @@
 // The live readouts, the patch list and the target values of the selected patch.
 
+#include "app/main_window_views.h"
 #include "app/patch_entry_text.h"
 #include "app/patch_list.h"
 #include "app/tform1.h"
@@ -28,36 +29,41 @@ void showReading(const ReadoutLabels& labels, const Tprobevals& r) {
 
 }  // namespace
 
-void TForm1::showFirstReading() { showReading(firstReadout, state_.probe1); }
-
-void TForm1::showSecondReading() { showReading(secondReadout, state_.probe2); }
-
-void TForm1::showTargetValues(int slot) {
-    if (slot < 0 || slot >= kPatchSlots) return;
-    const Ttarget& t = state_.targets[slot];
-    const Chromaticity c = targetChromaticity(t.targetInXy, t.targetA, t.targetB);
-    targetx->setText(fixedText(c.x, 5, 4));
-    targety->setText(fixedText(c.y, 5, 4));
-    targetu->setText(fixedText(c.up, 5, 4));
-    targetv->setText(fixedText(c.vp, 5, 4));
-    targetcct->setText(QString::number(c.cct));
+void MainWindowViews::showFirstReading() {
+    showReading(window_.firstReadout, window_.state_.probe1);
 }
 
-void TForm1::fillPatchList() {
-    trace_.record("fillPatchList");
-    colorsgsgroup->clear();
+void MainWindowViews::showSecondReading() {
+    showReading(window_.secondReadout, window_.state_.probe2);
+}
+
+void MainWindowViews::showTargetValues(int slot) {
+    if (slot < 0 || slot >= kPatchSlots) return;
+    const Ttarget& t = window_.state_.targets[slot];
+    const Chromaticity c = targetChromaticity(t.targetInXy, t.targetA, t.targetB);
+    window_.targetx->setText(fixedText(c.x, 5, 4));
+    window_.targety->setText(fixedText(c.y, 5, 4));
+    window_.targetu->setText(fixedText(c.up, 5, 4));
+    window_.targetv->setText(fixedText(c.vp, 5, 4));
+    window_.targetcct->setText(QString::number(c.cct));
+}
+
+void MainWindowViews::fillPatchList() {
+    window_.trace_.record("fillPatchList");
+    window_.colorsgsgroup->clear();
     for (int slot = 0; slot < kPatchSlots; ++slot) {
-        const Ttarget& t = state_.targets[slot];
-        colorsgsgroup->addPatch(t.name,
-                                slot == kStartSlot ? kStartSwatch : QColor(t.r, t.g, t.b));
+        const Ttarget& t = window_.state_.targets[slot];
+        window_.colorsgsgroup->addPatch(t.name,
+                                        slot == kStartSlot ? kStartSwatch : QColor(t.r, t.g, t.b));
     }
 }
 
-void TForm1::updatePatchLabels(int slot) {
+void MainWindowViews::updatePatchLabels(int slot) {
     auto rewrite = [this](int s) {
-        if (QListWidgetItem* item = colorsgsgroup->item(s))
-            item->setText(patchEntryText(state_.patchLabels[s], state_.workingReport.xyz[s],
-                                         state_.xyMode));
+        if (QListWidgetItem* item = window_.colorsgsgroup->item(s))
+            item->setText(patchEntryText(window_.state_.patchLabels[s],
+                                         window_.state_.workingReport.xyz[s],
+                                         window_.state_.xyMode));
     };
     if (slot >= 1) {
         if (isPatchSlot(slot)) rewrite(slot);

@@ -1,6 +1,7 @@
 // Report files and the device grid: "Save(To File)", "New", "Load", the scan of the report
 // directory, and loading a monitor's report by choosing its row.
 
+#include "app/main_window_views.h"
 #include "app/tform1.h"
 #include "data/report_file.h"
 
@@ -26,35 +27,35 @@ void setGridBackground(QTableWidget& grid, const QColor& colour) {
 }  // namespace
 
 // Grid row r shows the record at position r - 1; Qt's header is the grid's row 0.
-void TForm1::fillDeviceGrid() {
-    trace_.record("fillDeviceGrid");
-    StringGrid1->setColumnWidth(0, 60);
-    StringGrid1->setColumnWidth(1, 150);
-    StringGrid1->setColumnWidth(2, 90);
-    StringGrid1->setHorizontalHeaderLabels(
+void MainWindowViews::fillDeviceGrid() {
+    window_.trace_.record("fillDeviceGrid");
+    window_.StringGrid1->setColumnWidth(0, 60);
+    window_.StringGrid1->setColumnWidth(1, 150);
+    window_.StringGrid1->setColumnWidth(2, 90);
+    window_.StringGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("SN/ID"), QStringLiteral("Gerät"), QStringLiteral("Source")});
-    const MonitorList& monitors = *state_.monitors;
+    const MonitorList& monitors = *window_.state_.monitors;
     const int count = usedMonitorCount(monitors);
-    StringGrid1->setRowCount(count);
+    window_.StringGrid1->setRowCount(count);
     for (int i = 0; i < count; ++i) {
         const Tdevices& m = monitors[i];
         const QString cells[3] = {m.report.devsnid, m.report.devname, m.source};
         for (int column = 0; column < 3; ++column)
-            StringGrid1->setItem(m.position, column, new QTableWidgetItem(cells[column]));
+            window_.StringGrid1->setItem(m.position, column, new QTableWidgetItem(cells[column]));
     }
 }
 
-std::optional<int> TForm1::selectedDevice() const {
-    const auto ranges = StringGrid1->selectedRanges();
-    const int row = ranges.isEmpty() ? StringGrid1->currentRow() : ranges.first().topRow();
+std::optional<int> MainWindowViews::selectedDevice() const {
+    const auto ranges = window_.StringGrid1->selectedRanges();
+    const int row = ranges.isEmpty() ? window_.StringGrid1->currentRow() : ranges.first().topRow();
     if (row < 0) return std::nullopt;
-    return recordAtRow(*state_.monitors, row + 1);
+    return recordAtRow(*window_.state_.monitors, row + 1);
 }
 
 void TForm1::StringGrid1Click() {
     if (state_.deviceSelectionMode) return;
     if (confirmDiscard(state_.workingReport, services_.prompts)) return;
-    const auto index = selectedDevice();
+    const auto index = views_->selectedDevice();
     if (!index) return;
     const Tcaldaten& chosen = (*state_.monitors)[*index].report;
     Tcaldaten& working = state_.workingReport;
@@ -66,13 +67,13 @@ void TForm1::StringGrid1Click() {
     editDevname->setText(working.devname);
     editDevsnid->setText(working.devsnid);
     state_.settings.targetGamma = working.repgamma;
-    selectTargetGammaItem();
+    views_->selectTargetGammaItem();
     state_.measurementStopped = true;
-    selectSlot(kStopSlot);
-    redrawGammaPanels();
-    refreshCharts();
-    updatePatchLabels(-1);
-    showGrading();
+    views_->selectSlot(kStopSlot);
+    views_->redrawGammaPanels();
+    views_->refreshCharts();
+    views_->updatePatchLabels(-1);
+    views_->showGrading();
     valuesStatus->setText(QStringLiteral("(Measurment Stopped)"));
     capture_->keepRecoveryCurrent();
 }
@@ -83,11 +84,12 @@ void TForm1::StringGrid1Exit() {
 }
 
 // Grid clicks select rows without loading a report until the grid loses the focus.
-void TForm1::enterDeviceSelectionMode() {
-    state_.deviceSelectionMode = true;
+void MainWindowViews::enterDeviceSelectionMode() {
+    window_.state_.deviceSelectionMode = true;
     const auto bgr = static_cast<uint32_t>(kDeviceSelectionGridColour);  // 0x00BBGGRR
-    setGridBackground(*StringGrid1, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
-    StringGrid1->setFocus();
+    setGridBackground(*window_.StringGrid1,
+                      QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    window_.StringGrid1->setFocus();
 }
 
 void TForm1::btnSaveClick() {
@@ -109,7 +111,7 @@ void TForm1::btnSaveClick() {
     }
     working.unsaved = 0;
     capture_->keepRecoveryCurrent();
-    tellQuietly(
+    views_->tellQuietly(
         QStringLiteral("The report was saved as %1").arg(QDir::toNativeSeparators(written.path)));
 }
 
@@ -118,13 +120,13 @@ void TForm1::btnClearClick() {
     resetReport(state_.workingReport);
     editDevname->setText(state_.workingReport.devname);
     editDevsnid->setText(state_.workingReport.devsnid);
-    enterStoppedOverview();
+    views_->enterStoppedOverview();
     capture_->keepRecoveryCurrent();
 }
 
 void TForm1::btnLoadClick() {
     if (confirmDiscard(state_.workingReport, services_.prompts)) return;
-    const auto device = selectedDevice();
+    const auto device = views_->selectedDevice();
     const QString preset = device ? (*state_.monitors)[*device].source : QString();
     const auto path =
         services_.prompts.openFile(QStringLiteral("CalibrationReports|cr_*.txt|Alle|*.*"), preset);
@@ -134,7 +136,7 @@ void TForm1::btnLoadClick() {
         editDevname->setText(state_.workingReport.devname);
         editDevsnid->setText(state_.workingReport.devsnid);
     }
-    enterStoppedOverview();
+    views_->enterStoppedOverview();
     capture_->keepRecoveryCurrent();
 }
 

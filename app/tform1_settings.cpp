@@ -1,5 +1,6 @@
 // The main window's steps that read the settings store at start-up and write it at exit.
 
+#include "app/main_window_views.h"
 #include "app/tform1.h"
 
 #include "data/settings_store.h"
@@ -8,20 +9,20 @@
 
 namespace vqs {
 
-void TForm1::loadSettings() {
-    trace_.record("loadSettings");
-    vqs::loadSettings(services_.settings, state_.settings);
+void MainWindowViews::loadSettings() {
+    window_.trace_.record("loadSettings");
+    vqs::loadSettings(window_.services_.settings, window_.state_.settings);
 }
 
 // Every probe row goes to the store, which keeps the paths of calibrated spectrometers only. At
 // exit a store that cannot be written is skipped without a message (it keeps what it held):
 // nobody is left to act on one, and the program must still close.
-void TForm1::saveSettings() {
-    trace_.record("saveSettings");
+void MainWindowViews::saveSettings() {
+    window_.trace_.record("saveSettings");
     std::vector<ProbeCalPath> probes;
-    for (const Tsmlist& probe : *state_.probes)
+    for (const Tsmlist& probe : *window_.state_.probes)
         probes.push_back({{probe.type, probe.serialNumber}, probe.calFilePath});
-    vqs::saveSettings(services_.settings, state_.settings, probes);
+    vqs::saveSettings(window_.services_.settings, window_.state_.settings, probes);
 }
 
 }  // namespace vqs

@@ -1,6 +1,7 @@
 // CPU time of the chart refresh that runs on every reading, alone and inside a whole
 // measurement tick with two spectral probes delivering, live and on "Stop (Show All)".
 
+#include "app/main_window_views.h"
 #include "bench/offscreen_window.h"
 #include "charts/chart_refresh.h"
 #include "charts/chromaticity_locus.h"
@@ -115,7 +116,7 @@ struct Window {
         }
         form.probes().drivers().set(vqs::kProbeQsp720, &first);
         form.probes().drivers().set(vqs::kProbeJeti, &second);
-        form.fillProbeSelectors();
+        form.views().fillProbeSelectors();
         form.firstSM->setCurrentIndex(0);
         form.scndSM->setCurrentIndex(2);
         captureEverything(state.workingReport, state.targets);
@@ -129,7 +130,7 @@ void BM_TickWithTwoSpectrometers(benchmark::State& state) {
     static Window window;
     vqs::TForm1& form = *window.windows.form1;
     const int mode = static_cast<int>(state.range(0));
-    form.selectSlot(mode == 0 ? vqs::kStartSlot : kStopSlot);
+    form.views().selectSlot(mode == 0 ? vqs::kStartSlot : kStopSlot);
     window.state.measurementStopped = mode == 1;
     form.capture().cancelRun();
     for (auto _ : state) {
@@ -151,7 +152,7 @@ void BM_RepaintChartAreas(benchmark::State& state) {
     static Window window;
     vqs::TForm1& form = *window.windows.form1;
     form.show();
-    form.selectSlot(vqs::kStartSlot);
+    form.views().selectSlot(vqs::kStartSlot);
     for (auto _ : state) {
         form.Timer1Timer();
         QCoreApplication::processEvents();
@@ -161,4 +162,6 @@ BENCHMARK(BM_RepaintChartAreas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return vqs::bench::runOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return vqs::bench::runOffscreenBenchmarks(argc, argv);
+}

@@ -1,11 +1,11 @@
 // Reading a report directory of 1000 report files into the monitor list and the device grid,
 // as start-up and every save do.
 
+#include "app/main_window_views.h"
 #include "bench/offscreen_window.h"
 #include "data/report_file.h"
 
 #include <benchmark/benchmark.h>
-
 
 namespace {
 
@@ -32,8 +32,9 @@ void BM_ScanAndFillDeviceGrid(benchmark::State& state) {
     static Folder folder;
     for (auto _ : state) {
         vqs::removeMonitors(*folder.window.state.monitors, vqs::kSourceFile);
-        vqs::scanReportDir(folder.window.dir.path(), *folder.window.state.monitors, folder.window.state.targets);
-        folder.window.windows.form1->fillDeviceGrid();
+        vqs::scanReportDir(folder.window.dir.path(), *folder.window.state.monitors,
+                           folder.window.state.targets);
+        folder.window.windows.form1->views().fillDeviceGrid();
     }
     state.counters["records"] = vqs::usedMonitorCount(*folder.window.state.monitors);
 }
@@ -41,4 +42,6 @@ BENCHMARK(BM_ScanAndFillDeviceGrid)->Unit(benchmark::kMillisecond)->Iterations(1
 
 }  // namespace
 
-int main(int argc, char** argv) { return vqs::bench::runOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return vqs::bench::runOffscreenBenchmarks(argc, argv);
+}

@@ -1,6 +1,7 @@
 #include "sim/demo_tour.h"
 
 #include "app/chart_area.h"
+#include "app/main_window_views.h"
 #include "sim/demo_report.h"
 
 #include <QApplication>
@@ -41,7 +42,8 @@ DemoTour::DemoTour(AppState& state, Windows& windows, VirtualLab& lab, const QDi
     auto after = [this](int checks) { return [this, checks] { return waitedTicks_ >= checks; }; };
     steps_ = {
         // The stand-in QSP720 is listed first, when it is there: the CS-2000 is picked by type.
-        {"find the virtual CS-2000", [this] { return probeRowOf(*state_.probes, kProbeCs2000) >= 0; },
+        {"find the virtual CS-2000",
+         [this] { return probeRowOf(*state_.probes, kProbeCs2000) >= 0; },
          [this, &form] {
              form.firstSM->setCurrentIndex(probeRowOf(*state_.probes, kProbeCs2000));
              form.firstSMChange();
@@ -61,7 +63,7 @@ DemoTour::DemoTour(AppState& state, Windows& windows, VirtualLab& lab, const QDi
          }},
         {"show the pattern", after(1),
          [&form] {
-             form.selectSlot(kEbu8Slot);
+             form.views().selectSlot(kEbu8Slot);
              form.colorsgsgroupClick();
              form.Button2Click();
          }},
@@ -110,9 +112,9 @@ DemoTour::DemoTour(AppState& state, Windows& windows, VirtualLab& lab, const QDi
              connect(studio, &VirtualNetworkMonitor::patternShown, this,
                      [this](const QColor& colour) { lab_.display().show(colour); });
              form.StringGrid1->setCurrentCell(deviceRow(kRemoteMonitor), 0);
-             form.selectSlot(kStartSlot);
+             form.views().selectSlot(kStartSlot);
              form.colorsgsgroupClick();
-             form.selectSlot(kFirstPrimarySlot);
+             form.views().selectSlot(kFirstPrimarySlot);
              form.colorsgsgroupClick();
          }},
         {"Capture All on the network monitor",
@@ -123,7 +125,8 @@ DemoTour::DemoTour(AppState& state, Windows& windows, VirtualLab& lab, const QDi
              form.editDevname->setText("Studio A");
              form.storeAllClick();
          }},
-        {"the network monitor shows EBU8", [&form] { return form.selectedSlot() == kEbu8Slot; },
+        {"the network monitor shows EBU8",
+         [&form] { return form.views().selectedSlot() == kEbu8Slot; },
          [this] { screenshotMonitor(kRemoteMonitor, "network-monitor-ebu8.png"); }},
         {"Save(To Monitor)", [this] { return runFinished(); },
          [this, &form] {
@@ -189,9 +192,9 @@ DemoTour::DemoTour(AppState& state, Windows& windows, VirtualLab& lab, const QDi
          [this, &form] {
              const QStringList files = output_.entryList(
                  {QStringLiteral("LOGFILE_*.txt"), QStringLiteral("SPECTRUM_*.txt")}, QDir::Files);
-             print((form.probes().logNextMeasurement() ? "no reading logged; "
-                                                       : "reading logged; ") +
-                   files.join(", "));
+             print(
+                 (form.probes().logNextMeasurement() ? "no reading logged; " : "reading logged; ") +
+                 files.join(", "));
          }},
         {"close", after(2),
          [this, &form] {
@@ -316,7 +319,9 @@ std::vector<DemoTour::Step> DemoTour::qsp720Steps() {
     auto after = [this](int checks) { return [this, checks] { return waitedTicks_ >= checks; }; };
     auto qsp720Row = [this] { return probeRowOf(*state_.probes, kProbeQsp720); };
     auto scanOver = [this, &form] {
-        return [this, &form] { return form.probes().qsp720().calScanStep() == 0 && waitedTicks_ >= 4; };
+        return [this, &form] {
+            return form.probes().qsp720().calScanStep() == 0 && waitedTicks_ >= 4;
+        };
     };
     auto present = [qsp720Row] { return qsp720Row() >= 0; };
     // A step that only runs with the spectrometer there.
@@ -356,8 +361,7 @@ std::vector<DemoTour::Step> DemoTour::qsp720Steps() {
              print("QSP720 covered: " + secondReadout() + "; CalScan");
              form.secondSMDarkClick();
          })},
-        {"brightness scan of the QSP720", scanOver(),
-         withQsp720([this] {
+        {"brightness scan of the QSP720", scanOver(), withQsp720([this] {
              print("dark scan done");
              lab_.coverQsp720(false);
              lab_.display().show(QColor(140, 140, 140));  // bright enough, and no pixel clips
@@ -371,8 +375,7 @@ std::vector<DemoTour::Step> DemoTour::qsp720Steps() {
              print("QSP720 on a grey: " + secondReadout() + "; CalScan");
              form.secondSMDarkClick();
          })},
-        {"brightness scan done", scanOver(),
-         withQsp720([this, &form, qsp720Row] {
+        {"brightness scan done", scanOver(), withQsp720([this, &form, qsp720Row] {
              const auto& f = (*state_.probes)[qsp720Row()].rangeFactor;
              print(QStringLiteral("range factors %1 %2 %3 %4, Y before the scan %5")
                        .arg(f[1], 0, 'f', 4)
@@ -386,21 +389,19 @@ std::vector<DemoTour::Step> DemoTour::qsp720Steps() {
          })},
     };
     for (const Patch& patch : kPatches) {
-        steps.push_back({"show a patch to both probes", after(1), withQsp720([this, patch] {
-                             lab_.display().show(patch.colour);
-                         })});
+        steps.push_back({"show a patch to both probes", after(1),
+                         withQsp720([this, patch] { lab_.display().show(patch.colour); })});
         // Two whole results of the new patch, none announcing a change of range.
-        steps.push_back({"read both probes",
-                         [this, qsp720Row] {
-                             return qsp720Row() < 0 ||
-                                    (waitedTicks_ >= 8 &&
-                                     !state_.probe2.spectrum.label.startsWith("Change"));
-                         },
-                         withQsp720([this, patch] {
-                             print(QStringLiteral("%1: CS-2000 %2 | QSP720 %3")
-                                       .arg(QString::fromLatin1(patch.name), readout(),
-                                            secondReadout()));
-                         })});
+        steps.push_back(
+            {"read both probes",
+             [this, qsp720Row] {
+                 return qsp720Row() < 0 ||
+                        (waitedTicks_ >= 8 && !state_.probe2.spectrum.label.startsWith("Change"));
+             },
+             withQsp720([this, patch] {
+                 print(QStringLiteral("%1: CS-2000 %2 | QSP720 %3")
+                           .arg(QString::fromLatin1(patch.name), readout(), secondReadout()));
+             })});
     }
     steps.push_back({"picture of both probes", after(1), withQsp720([this, &form] {
                          screenshot(form, "main-window-qsp720.png");

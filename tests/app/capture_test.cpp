@@ -1,6 +1,7 @@
 // Capturing, the readout states, the device grid and the report buttons on the main window.
 
 #include "app/application.h"
+#include "app/main_window_views.h"
 #include "app/patch_list.h"
 #include "data/report_file.h"
 #include "data/settings_store.h"
@@ -26,7 +27,7 @@ const QString kDiscardQuestion = QStringLiteral("Captured Data not saved! Contin
 // A colorimeter in position 1 that delivers whatever the test puts in front of it: Capture
 // takes only a current reading.
 class HeldReadingDriver final : public ProbeDriver {
-public:
+  public:
     explicit HeldReadingDriver(const Tprobevals& held) : held_(held) {}
     bool open() override { return false; }
     int poll(int, float& X, float& Y, float& Z, Tsprad&) override {
@@ -38,12 +39,12 @@ public:
     void release(int) override {}
     void close() override {}
 
-private:
+  private:
     const Tprobevals& held_;
 };
 
 class Capture : public testing::Test {
-protected:
+  protected:
     Capture() {
         QDir::setCurrent(reports_.path());  // the report directory defaults to it
         windows_ = createWindows(state_, services_);
@@ -52,7 +53,7 @@ protected:
         (*state_.probes)[0].type = kProbeCs200;
         (*state_.probes)[0].displayName = QStringLiteral("colorimeter");
         form().probes().drivers().set(kProbeCs200, &colorimeter_);
-        form().fillProbeSelectors();
+        form().views().fillProbeSelectors();
         form().firstSM->setCurrentIndex(0);
         form().Timer1Timer();  // live from its first reading
     }
@@ -92,11 +93,11 @@ class CaptureStep : public Capture, public testing::WithParamInterface<StepCase>
 
 TEST_P(CaptureStep, StoresAndMovesOn) {
     const StepCase& c = GetParam();
-    form().selectSlot(c.from);
+    form().views().selectSlot(c.from);
     reading(95.047f, 100.0f, 108.883f);
     form().btnStoreClick();
     EXPECT_EQ(state_.workingReport.xyz[c.from].Y, 100.0f);
-    EXPECT_EQ(form().selectedSlot(), c.to);
+    EXPECT_EQ(form().views().selectedSlot(), c.to);
     EXPECT_EQ(state_.workingReport.unsaved, c.unsaved ? 1 : 0);
     EXPECT_EQ(state_.workingReport.repdate, clock_.shortDate(clock_.today()));
 }
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaptureStep,
                                          StepCase{39, 41, true}, StepCase{61, 40, true}));
 
 TEST_F(Capture, TheLastDicomStepStopsOnTheOverview) {
-    form().selectSlot(61);
+    form().views().selectSlot(61);
     reading(1, 2, 3);
     form().btnStoreClick();
     EXPECT_TRUE(state_.measurementStopped);
@@ -116,17 +117,18 @@ TEST_F(Capture, TheLastDicomStepStopsOnTheOverview) {
 
 TEST_F(Capture, StoppedSelectionShowsStoredValuesAndCaptureReturnsToLive) {
     state_.workingReport.xyz[5] = {95.047f, 100.0f, 108.883f};
-    form().selectSlot(kStopSlot);
+    form().views().selectSlot(kStopSlot);
     form().colorsgsgroupClick();
     ASSERT_TRUE(state_.measurementStopped);
-    form().selectSlot(5);
+    form().views().selectSlot(5);
     form().colorsgsgroupClick();
     EXPECT_EQ(status(), "Values of Grey19 - White (Measurment Stopped)");
     EXPECT_EQ(shown("_XYZ_Yvalue"), "100.0");
     EXPECT_EQ(shown("_xyCCT_CCTvalue"), "6502");
 
     form().btnStoreClick();
-    EXPECT_EQ(form().selectedSlot(), kStartSlot) << "Capture while stopped stores into slot 0";
+    EXPECT_EQ(form().views().selectedSlot(), kStartSlot)
+        << "Capture while stopped stores into slot 0";
     EXPECT_FALSE(state_.measurementStopped);
     EXPECT_EQ(state_.workingReport.xyz[0].Y, 100.0f) << "the stored values that were shown";
     EXPECT_EQ(status(), "");
@@ -140,13 +142,13 @@ TEST_F(Capture, CaptureAllStartsCancelsAndAsksBeforeDiscarding) {
     EXPECT_TRUE(prompter_.shown().empty()) << "nothing unsaved, nothing asked";
     EXPECT_EQ(form().capture().countdown(), 4);
     EXPECT_EQ(form().capture().runEndSlot(), kStopSlot);
-    EXPECT_EQ(form().selectedSlot(), 1);
+    EXPECT_EQ(form().views().selectedSlot(), 1);
     EXPECT_EQ(state_.workingReport.devsnid, "SN7");
     EXPECT_EQ(state_.workingReport.xyz[3].Y, 0.0f) << "a new run starts from an empty report";
 
     form().storeAllClick();
     EXPECT_EQ(form().capture().countdown(), 0) << "a second press cancels";
-    EXPECT_EQ(form().selectedSlot(), 1);
+    EXPECT_EQ(form().views().selectedSlot(), 1);
 
     state_.workingReport.unsaved = 1;
     form().storeAllClick();  // the scripted box is closed: abandon
@@ -167,7 +169,7 @@ TEST_F(Capture, CaptureDicomKeepsTheRestOfTheReport) {
     EXPECT_EQ(state_.workingReport.repdate, "01.12.26");
     EXPECT_EQ(state_.workingReport.xyz[10].Y, 5.0f);
     EXPECT_EQ(state_.workingReport.xyz[50].Y, 0.0f);
-    EXPECT_EQ(form().selectedSlot(), kFirstDicomSlot);
+    EXPECT_EQ(form().views().selectedSlot(), kFirstDicomSlot);
     EXPECT_EQ(form().capture().runEndSlot(), kPatchSlots);
 }
 
@@ -188,7 +190,7 @@ TEST_F(Capture, SavedReportAppearsInTheGridAndLoadsWithItsGrading) {
 
     form().btnClearClick();
     EXPECT_EQ(form().editDevsnid->text(), "");
-    EXPECT_EQ(form().selectedSlot(), kStopSlot);
+    EXPECT_EQ(form().views().selectedSlot(), kStopSlot);
 
     form().StringGrid1->setCurrentCell(0, 0);
     form().StringGrid1Click();
@@ -214,7 +216,7 @@ TEST_F(Capture, GridClicksInSelectionModeLoadNothingAndLeavingEndsTheMode) {
     m.sourceType = kSourceNetwork;
     m.source = "127.0.0.1";
     m.report.devsnid = "NET";
-    form().fillDeviceGrid();
+    form().views().fillDeviceGrid();
     state_.deviceSelectionMode = true;
     state_.workingReport.unsaved = 1;
     form().StringGrid1->setCurrentCell(0, 0);
@@ -236,7 +238,7 @@ TEST_F(Capture, LoadAlwaysEndsOnTheOverview) {
 
     form().btnLoadClick();  // cancelled dialog
     EXPECT_TRUE(state_.measurementStopped);
-    EXPECT_EQ(form().selectedSlot(), kStopSlot);
+    EXPECT_EQ(form().views().selectedSlot(), kStopSlot);
     EXPECT_EQ(state_.workingReport.devsnid, "");
 
     prompter_.answerNextFile(path);
@@ -246,14 +248,14 @@ TEST_F(Capture, LoadAlwaysEndsOnTheOverview) {
 
 TEST_F(Capture, ThePatternWindowShowsTheSelectedPatch) {
     TForm2& pattern = *windows_.form2;
-    form().selectSlot(0);
+    form().views().selectSlot(0);
     form().Button2Click();
     EXPECT_TRUE(pattern.isVisible());
     EXPECT_EQ(pattern.patchColour(), QColor(255, 255, 255));
     EXPECT_EQ(pattern.windowTitle(), "Testpattern");
     EXPECT_EQ(pattern.frameGeometry().topLeft(), QPoint(100, 100));
 
-    form().selectSlot(32);
+    form().views().selectSlot(32);
     form().colorsgsgroupClick();
     EXPECT_EQ(pattern.patchColour(), QColor(201, 92, 90));
     EXPECT_EQ(pattern.windowTitle(), "EBU8 - Medium Red");

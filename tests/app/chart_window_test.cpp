@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/chart_area.h"
+#include "app/main_window_views.h"
 #include "app/tform3.h"
 #include "charts/chart_set.h"
 #include "data/settings_store.h"
@@ -87,7 +88,7 @@ class ChartWindow : public testing::Test {
         (*state_.probes)[0].type = kProbeQsp720;
         (*state_.probes)[0].displayName = QStringLiteral("steady");
         form().probes().drivers().set(kProbeQsp720, &probe_);
-        form().fillProbeSelectors();
+        form().views().fillProbeSelectors();
         form().firstSM->setCurrentIndex(0);
     }
 

@@ -1,6 +1,7 @@
 // The main window with the virtual CS-2000: found by the search, listed, measured, released.
 
 #include "app/application.h"
+#include "app/main_window_views.h"
 #include "colour/fixed_text.h"
 #include "data/settings_store.h"
 #include "platform/ini_settings_store.h"
@@ -20,7 +21,7 @@ namespace vqs {
 namespace {
 
 class Cs2000OnTheMainWindow : public testing::Test {
-protected:
+  protected:
     Cs2000OnTheMainWindow() {
         qputenv("VQS_SERIAL_DIR", dir_.filePath("serial").toLocal8Bit());
         lab_.startCs2000(2);
@@ -60,7 +61,7 @@ TEST_F(Cs2000OnTheMainWindow, IsFoundListedAndMeasured) {
     Tsmlist& other = (*state_.probes)[0];
     other.type = kProbeCs200;
     other.displayName = "CS200 - SN1";
-    form().fillProbeSelectors();
+    form().views().fillProbeSelectors();
     form().scndSM->setCurrentIndex(1);
 
     runFor(80);
@@ -84,19 +85,19 @@ TEST_F(Cs2000OnTheMainWindow, AVanishedInstrumentIsShownSilentNotCapturedAndFoun
     ASSERT_EQ(form().firstSM->count(), 1);
     runFor(40);
     EXPECT_EQ(form().valuesStatus->text(), "");
-    form().selectSlot(32);  // EBU8 - Medium Red
+    form().views().selectSlot(32);  // EBU8 - Medium Red
     form().btnStoreClick();
     ASSERT_EQ(state_.workingReport.xyz[32].Y, state_.probe1.Y) << "a live reading is captured";
-    ASSERT_EQ(form().selectedSlot(), 33);
+    ASSERT_EQ(form().views().selectedSlot(), 33);
 
     lab_.cs2000().setFault(sim::Cs2000Fault::Vanish);
     runFor(80);
     EXPECT_TRUE(form().valuesStatus->text().startsWith("Probe 1 silent for"))
         << form().valuesStatus->text().toStdString();
-    form().selectSlot(1);  // Red
+    form().views().selectSlot(1);  // Red
     form().btnStoreClick();
     EXPECT_EQ(state_.workingReport.xyz[1].Y, 0.0f) << "the reading taken before is not stored";
-    EXPECT_EQ(form().selectedSlot(), 1);
+    EXPECT_EQ(form().views().selectedSlot(), 1);
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_TRUE(prompter_.shownTexts()[0].contains("nothing was captured"));
 

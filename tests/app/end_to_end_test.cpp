@@ -3,6 +3,7 @@
 // capture everything, the report is saved, listed again, loaded and graded.
 
 #include "app/application.h"
+#include "app/main_window_views.h"
 #include "app/patch_list.h"
 #include "data/settings_store.h"
 #include "platform/ini_settings_store.h"
@@ -25,7 +26,7 @@ namespace vqs {
 namespace {
 
 class EndToEnd : public testing::Test {
-protected:
+  protected:
     EndToEnd() {
         qputenv("VQS_SERIAL_DIR", dir_.filePath("serial").toLocal8Bit());
         QDir::setCurrent(dir_.path());
@@ -57,9 +58,9 @@ protected:
     std::map<int, int> runToEnd(int limit = 6000) {
         std::map<int, int> capturedAt;
         for (int i = 0; i < limit && form().capture().countdown() != 0; ++i) {
-            const int before = form().selectedSlot();
+            const int before = form().views().selectedSlot();
             tick();
-            if (form().selectedSlot() != before) capturedAt[before] = ticks_;
+            if (form().views().selectedSlot() != before) capturedAt[before] = ticks_;
         }
         return capturedAt;
     }
@@ -76,7 +77,7 @@ protected:
     // Measures everything, saves, lets the rescan list the file and loads it from the grid.
     void measureSaveAndLoad() {
         findInstrument();
-        form().selectSlot(kFirstPrimarySlot);
+        form().views().selectSlot(kFirstPrimarySlot);
         form().Button2Click();
         ASSERT_EQ(lab_.display().shown(), QColor(255, 0, 0)) << "the display shows the window";
 
@@ -86,7 +87,7 @@ protected:
         const auto all = runToEnd();
         EXPECT_EQ(all.size(), 39u);
         EXPECT_GE(smallestGap(all), 15) << "three countdown moves, five ticks apart";
-        EXPECT_EQ(form().selectedSlot(), kStopSlot);
+        EXPECT_EQ(form().views().selectedSlot(), kStopSlot);
         EXPECT_TRUE(state_.measurementStopped);
 
         prompter_.answerNext(PromptAnswer::Ok);  // the first run's results are not saved yet

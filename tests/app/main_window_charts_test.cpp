@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/chart_area.h"
+#include "app/main_window_views.h"
 #include "charts/chart_set.h"
 #include "data/settings_store.h"
 #include "platform/ini_settings_store.h"
@@ -47,7 +48,7 @@ class MainWindowCharts : public testing::Test {
         (*state_.probes)[0].type = kProbeQsp720;
         (*state_.probes)[0].displayName = QStringLiteral("steady");
         form().probes().drivers().set(kProbeQsp720, &probe_);
-        form().fillProbeSelectors();
+        form().views().fillProbeSelectors();
         form().firstSM->setCurrentIndex(0);
     }
 

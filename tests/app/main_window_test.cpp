@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/dark_theme.h"
 #include "app/eliding_combo_box.h"
+#include "app/main_window_views.h"
 #include "app/patch_list.h"
 #include "app/qt_prompter.h"
 #include "colour/colour_conversion.h"
@@ -29,7 +30,7 @@ namespace vqs {
 namespace {
 
 class MainWindow : public testing::Test {
-protected:
+  protected:
     MainWindow() : clock_(QDate(2016, 10, 13), QTime(9, 30)) {
         windows_ = createWindows(state_, services_);
     }
@@ -74,21 +75,44 @@ protected:
 
 TEST_F(MainWindow, EveryControlExistsWithItsInitialText) {
     const std::vector<std::pair<const char*, const char*>> expected = {
-        {"Label6", "xy CCT"}, {"Label2", "u'v'"}, {"Label1", "XYZ"},
-        {"Label15", "1."}, {"Label16", "2."},
-        {"_targetx", ""}, {"_targety", ""}, {"_targetcct", ""}, {"_targetu", ""},
-        {"_targetv", ""}, {"_ValuesStatus", ""}, {"_grygrading", ""}, {"_ebucolgrading", ""},
+        {"Label6", "xy CCT"},
+        {"Label2", "u'v'"},
+        {"Label1", "XYZ"},
+        {"Label15", "1."},
+        {"Label16", "2."},
+        {"_targetx", ""},
+        {"_targety", ""},
+        {"_targetcct", ""},
+        {"_targetu", ""},
+        {"_targetv", ""},
+        {"_ValuesStatus", ""},
+        {"_grygrading", ""},
+        {"_ebucolgrading", ""},
         {"commonmsg", ""},
-        {"btnStore", "Capture"}, {"storeAll", "Capture All"}, {"Button2", "Show Pattern"},
-        {"storeGreyscales", "Capture DICOM"}, {"Label13", "Color/Greyscale Selector"},
-        {"Label7", "Colori/Spectrometer"}, {"Label17", "Brightness Range"},
-        {"firstSMRange", "Auto"}, {"scndSMRange", "Auto"},
-        {"firstSMdark", "CalScan"}, {"secondSMDark", "CalScan"},
-        {"Label5", "Local Report Directory"}, {"Label9", "COM"}, {"Label10", "Network-IP"},
-        {"btnSave", "Save(To File)"}, {"btnDownstream", "Save(To Monitor)"},
-        {"btnPrint", "Print"}, {"btnClear", "New"},
-        {"Label4", "SN/ID"}, {"Label3", "Monitor"}, {"Label12", "Gamma"},
-        {"Label14", "Devicelist"}, {"editDevsnid", ""}, {"editDevname", ""},
+        {"btnStore", "Capture"},
+        {"storeAll", "Capture All"},
+        {"Button2", "Show Pattern"},
+        {"storeGreyscales", "Capture DICOM"},
+        {"Label13", "Color/Greyscale Selector"},
+        {"Label7", "Colori/Spectrometer"},
+        {"Label17", "Brightness Range"},
+        {"firstSMRange", "Auto"},
+        {"scndSMRange", "Auto"},
+        {"firstSMdark", "CalScan"},
+        {"secondSMDark", "CalScan"},
+        {"Label5", "Local Report Directory"},
+        {"Label9", "COM"},
+        {"Label10", "Network-IP"},
+        {"btnSave", "Save(To File)"},
+        {"btnDownstream", "Save(To Monitor)"},
+        {"btnPrint", "Print"},
+        {"btnClear", "New"},
+        {"Label4", "SN/ID"},
+        {"Label3", "Monitor"},
+        {"Label12", "Gamma"},
+        {"Label14", "Devicelist"},
+        {"editDevsnid", ""},
+        {"editDevname", ""},
     };
     for (const auto& [name, initial] : expected) EXPECT_EQ(text(name), initial) << name;
 
@@ -97,10 +121,10 @@ TEST_F(MainWindow, EveryControlExistsWithItsInitialText) {
                                  "_UV_vvalue", "_XYZ_Xvalue", "_XYZ_Yvalue", "_XYZ_Zvalue"})
             EXPECT_NE(control<QLabel>((QByteArray(base) + suffix).constData()), nullptr)
                 << base << suffix;
-    for (const char* name : {"cieGraph", "SpectralGraph", "grayScaleGraph", "ebuColorsGraph",
-                             "rgbGraph", "spdBtnZoomIn", "spdBtnSave", "Panel1", "Panel2",
-                             "colorsgsgroup", "firstSM", "scndSM", "editWorkingDir", "editComNr",
-                             "editNetworkIP", "targetGamma", "StringGrid1"})
+    for (const char* name :
+         {"cieGraph", "SpectralGraph", "grayScaleGraph", "ebuColorsGraph", "rgbGraph",
+          "spdBtnZoomIn", "spdBtnSave", "Panel1", "Panel2", "colorsgsgroup", "firstSM", "scndSM",
+          "editWorkingDir", "editComNr", "editNetworkIP", "targetGamma", "StringGrid1"})
         EXPECT_NE(control(name), nullptr) << name;
 
     // The hints as they have always read, followed by the command's key.
@@ -147,7 +171,7 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     EXPECT_EQ(text("editNetworkIP"), "192.168.0.255");
     EXPECT_EQ(text("targetGamma"), "2.35");
     EXPECT_EQ(text("_BuildNumber"), "Build: Beta 1.0.6230.1");
-    EXPECT_EQ(form().selectedSlot(), kStartSlot);
+    EXPECT_EQ(form().views().selectedSlot(), kStartSlot);
 
     auto* second = control<QComboBox>("scndSM");
     EXPECT_EQ(second->count(), 1);
@@ -168,12 +192,22 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
 }
 
 TEST_F(MainWindow, StartupRunsItsStepsInOrderAndEnablesTheTimersLast) {
-    const QStringList expected = {"resetQsp720LibraryState", "loadSettings", "createCharts",
-                                  "scanReportDir", "fillDeviceGrid", "markLinkClosed",
-                                  "takeOverComNumber", "resetProbeList", "openProbeDrivers",
-                                  "fillProbeSelectors", "fillPatchList", "showBuildNumber",
-                                  "startCs2000Search", "updateProbeControls(0)",
-                                  "updateProbeControls(1)", "enableTimers"};
+    const QStringList expected = {"resetQsp720LibraryState",
+                                  "loadSettings",
+                                  "createCharts",
+                                  "scanReportDir",
+                                  "fillDeviceGrid",
+                                  "markLinkClosed",
+                                  "takeOverComNumber",
+                                  "resetProbeList",
+                                  "openProbeDrivers",
+                                  "fillProbeSelectors",
+                                  "fillPatchList",
+                                  "showBuildNumber",
+                                  "startCs2000Search",
+                                  "updateProbeControls(0)",
+                                  "updateProbeControls(1)",
+                                  "enableTimers"};
     EXPECT_EQ(form().stepTrace(), expected);
 }
 
@@ -191,19 +225,19 @@ TEST_F(MainWindow, PatchListHoldsEveryPatchWithItsSwatch) {
 TEST_F(MainWindow, UpdatingLabelsAppendsValuesAndSparesTheTwoCommandEntries) {
     PatchListWidget* list = form().colorsgsgroup;
     state_.workingReport.xyz[38] = {40.0f, 43.5f, 20.0f};
-    form().updatePatchLabels(38);
+    form().views().updatePatchLabels(38);
     EXPECT_TRUE(list->item(38)->text().startsWith("EBU14 - Medium Yellow Red  ("));
     EXPECT_EQ(list->item(37)->text(), "EBU13 - Dark Blue");
 
     for (int all : {0, -1}) {
-        form().fillPatchList();
-        form().updatePatchLabels(all);
+        form().views().fillPatchList();
+        form().views().updatePatchLabels(all);
         EXPECT_EQ(list->item(0)->text(), "Start Measurment");
         EXPECT_EQ(list->item(40)->text(), "Stop (Show All)");
         EXPECT_EQ(list->item(1)->text(), "Red  (0.000 / 0.000 / 0.0)");
         EXPECT_EQ(list->item(61)->text(), "DICOM0  (0.000 / 0.000 / 0.0)");
     }
-    form().updatePatchLabels(40);
+    form().views().updatePatchLabels(40);
     EXPECT_EQ(list->item(40)->text(), "Stop (Show All)");
 }
 
@@ -212,16 +246,16 @@ TEST_F(MainWindow, ReadoutsShowBothProbesInTheirFormats) {
     state_.probe1.Y = 100.0f;
     state_.probe1.Z = 108.883f;
     convertReading(state_.probe1);
-    form().showFirstReading();
+    form().views().showFirstReading();
     const std::vector<std::pair<const char*, const char*>> first = {
-        {"_XYZ_Xvalue", "95.0"},    {"_XYZ_Yvalue", "100.0"},   {"_XYZ_Zvalue", "108.9"},
+        {"_XYZ_Xvalue", "95.0"},     {"_XYZ_Yvalue", "100.0"},    {"_XYZ_Zvalue", "108.9"},
         {"_xyCCT_xvalue", "0.3127"}, {"_xyCCT_yvalue", "0.3290"}, {"_xyCCT_CCTvalue", "6502"},
         {"_UV_uvalue", "0.1978"},    {"_UV_vvalue", "0.4683"}};
     for (const auto& [name, shown] : first) EXPECT_EQ(text(name), shown) << name;
 
     state_.probe2.Y = 123456.0f;
     convertReading(state_.probe2);
-    form().showSecondReading();
+    form().views().showSecondReading();
     EXPECT_EQ(text("_XYZ_Yvalue2"), "1.2346E+05");
     EXPECT_EQ(text("_XYZ_Xvalue2"), "0.0");
     EXPECT_EQ(text("_xyCCT_xvalue2"), "0.0000");
@@ -230,7 +264,7 @@ TEST_F(MainWindow, ReadoutsShowBothProbesInTheirFormats) {
 
 TEST_F(MainWindow, ClickingAPatchShowsItsTargets) {
     clickSlot(25);
-    EXPECT_EQ(form().selectedSlot(), 25);
+    EXPECT_EQ(form().views().selectedSlot(), 25);
     EXPECT_EQ(text("_targetx"), "0.4145");
     EXPECT_EQ(text("_targety"), "0.3651");
     EXPECT_EQ(text("_targetu"), "0.2530");
@@ -248,24 +282,24 @@ TEST_F(MainWindow, TheWheelMovesTheSelectionOnlyWhileTheListHasTheFocus) {
     QApplication::setActiveWindow(&form());
     form().editDevname->setFocus();
     wheel(-1);
-    EXPECT_EQ(form().selectedSlot(), 0) << "wheel without focus on the list";
+    EXPECT_EQ(form().views().selectedSlot(), 0) << "wheel without focus on the list";
 
     form().colorsgsgroup->setFocus();
     ASSERT_TRUE(state_.listHasFocus);
     wheel(-1);
-    EXPECT_EQ(form().selectedSlot(), 1);
+    EXPECT_EQ(form().views().selectedSlot(), 1);
     EXPECT_EQ(text("_targetx"), "0.6400") << "a wheel move reacts like a click";
     wheel(+1);
     wheel(+1);
-    EXPECT_EQ(form().selectedSlot(), 0) << "wheel up stops at slot 0";
+    EXPECT_EQ(form().views().selectedSlot(), 0) << "wheel up stops at slot 0";
 
-    form().selectSlot(39);
+    form().views().selectSlot(39);
     wheel(-1);
-    EXPECT_EQ(form().selectedSlot(), 40) << "the wheel passes through slot 40";
-    form().selectSlot(61);
+    EXPECT_EQ(form().views().selectedSlot(), 40) << "the wheel passes through slot 40";
+    form().views().selectSlot(61);
     form().targetx->clear();
     wheel(-1);
-    EXPECT_EQ(form().selectedSlot(), 61);
+    EXPECT_EQ(form().views().selectedSlot(), 61);
     EXPECT_EQ(text("_targetx"), "") << "no reaction at the end of the list";
 
     form().editDevname->setFocus();
@@ -274,10 +308,10 @@ TEST_F(MainWindow, TheWheelMovesTheSelectionOnlyWhileTheListHasTheFocus) {
 
 TEST_F(MainWindow, TargetGammaSelectionFollowsTheSettingText) {
     state_.settings.targetGamma = "DICOM";
-    form().selectTargetGammaItem();
+    form().views().selectTargetGammaItem();
     EXPECT_EQ(text("targetGamma"), "DICOM");
     state_.settings.targetGamma = "2.5";
-    form().selectTargetGammaItem();
+    form().views().selectTargetGammaItem();
     EXPECT_EQ(text("targetGamma"), "DICOM") << "an unknown text leaves the selection as it was";
     EXPECT_EQ(state_.settings.targetGamma, "2.5");
 }
@@ -286,8 +320,9 @@ TEST_F(MainWindow, ClosingRunsTheShutdownInOrderOnce) {
     const int startupSteps = form().stepTrace().size();
     form().close();
     const QStringList shutdown = form().stepTrace().mid(startupSteps);
-    const QStringList expected = {"stopTimers", "saveSettings", "closeLink", "releaseCs2000",
-                                  "disconnectMonitors", "closeQsp720", "closeJeti"};
+    const QStringList expected = {"stopTimers",    "saveSettings",       "closeLink",
+                                  "releaseCs2000", "disconnectMonitors", "closeQsp720",
+                                  "closeJeti"};
     EXPECT_EQ(shutdown, expected);
     EXPECT_FALSE(form().Timer1->isActive());
     EXPECT_FALSE(form().Timer2->isActive());
@@ -328,7 +363,7 @@ TEST_F(MainWindow, KeepsItsDesignSizeAndRoomForItsTexts) {
         (*state_.probes)[row].type = kProbeCs2000;
         (*state_.probes)[row].displayName = names[row];
     }
-    form().fillProbeSelectors();
+    form().views().fillProbeSelectors();
     auto* list = qobject_cast<ElidingComboBox*>(form().firstSM);
     ASSERT_NE(list, nullptr);
     for (int row = 0; row < names.size(); ++row) {

@@ -1,6 +1,7 @@
 // The 100 ms measurement cycle with scripted probe drivers.
 
 #include "app/application.h"
+#include "app/main_window_views.h"
 #include "app/patch_list.h"
 #include "data/settings_store.h"
 #include "platform/ini_settings_store.h"
@@ -19,7 +20,7 @@ namespace {
 
 // Delivers a reading on every poll (Y counts the polls) and records what it was asked to do.
 class ScriptedDriver final : public ProbeDriver {
-public:
+  public:
     bool open() override { return false; }
     int poll(int row, float& X, float& Y, float& Z, Tsprad&) override {
         polls << row;
@@ -38,7 +39,7 @@ public:
 };
 
 class MeasurementCycle : public testing::Test {
-protected:
+  protected:
     MeasurementCycle() { windows_ = createWindows(state_, services_); }
 
     TForm1& form() { return *windows_.form1; }
@@ -52,10 +53,12 @@ protected:
             p.displayName = QStringLiteral("probe %1").arg(row++);
             form().probes().drivers().set(type, &driverFor(type));
         }
-        form().fillProbeSelectors();
+        form().views().fillProbeSelectors();
     }
 
-    ScriptedDriver& driverFor(int32_t type) { return type == kProbeQsp720 ? spectrometer_ : colorimeter_; }
+    ScriptedDriver& driverFor(int32_t type) {
+        return type == kProbeQsp720 ? spectrometer_ : colorimeter_;
+    }
 
     void select(int first, int second) {
         form().firstSM->setCurrentIndex(first);
@@ -68,7 +71,7 @@ protected:
 
     // Starts an automatic run as the capture buttons do.
     void startRun(int firstSlot, int endSlot) {
-        form().selectSlot(firstSlot);
+        form().views().selectSlot(firstSlot);
         state_.measurementStopped = false;
         form().capture().startRun(firstSlot, endSlot);
     }
@@ -173,13 +176,13 @@ TEST_F(MeasurementCycle, CaptureRunPacingAndEnd) {
     const int first = ticksUntilCaptured(1);
     EXPECT_GE(first, 10);
     EXPECT_LE(first, 15);
-    EXPECT_EQ(form().selectedSlot(), 2);
+    EXPECT_EQ(form().views().selectedSlot(), 2);
     EXPECT_EQ(state_.workingReport.unsaved, 1);
     EXPECT_EQ(ticksUntilCaptured(2), 20) << "then one capture every 2 s without the local window";
     EXPECT_EQ(form().colorsgsgroup->item(1)->text().left(6), "Red  (");
 
     for (int slot = 3; slot <= 39; ++slot) ASSERT_GT(ticksUntilCaptured(slot), 0) << slot;
-    EXPECT_EQ(form().selectedSlot(), kStopSlot);
+    EXPECT_EQ(form().views().selectedSlot(), kStopSlot);
     EXPECT_TRUE(state_.measurementStopped);
     EXPECT_EQ(form().capture().countdown(), 0);
     EXPECT_EQ(state_.workingReport.xyz[kStopSlot].Y, 0.0f) << "slot 40 is never captured";
@@ -191,7 +194,7 @@ TEST_F(MeasurementCycle, DicomRunEndsAfterTheLastSlot) {
     startRun(kFirstDicomSlot, kPatchSlots);
     for (int slot = kFirstDicomSlot; slot <= kLastSlot; ++slot)
         ASSERT_GT(ticksUntilCaptured(slot), 0) << slot;
-    EXPECT_EQ(form().selectedSlot(), kStopSlot);
+    EXPECT_EQ(form().views().selectedSlot(), kStopSlot);
     EXPECT_TRUE(state_.measurementStopped);
     EXPECT_EQ(form().capture().countdown(), 0);
 }
@@ -214,7 +217,9 @@ struct FreshnessCase {
     bool captured;
 };
 
-void PrintTo(const FreshnessCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FreshnessCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FirstProbeFreshness : public MeasurementCycle,
                             public testing::WithParamInterface<FreshnessCase> {};
@@ -226,7 +231,7 @@ TEST_P(FirstProbeFreshness, IsShownAndCaptureHeedsIt) {
     ticks(c.delivering);
     colorimeter_.delivering = false;
     ticks(c.quiet);
-    form().selectSlot(3);
+    form().views().selectSlot(3);
     if (c.stopped) {
         state_.workingReport.xyz[3] = {1, 2, 3};
         state_.measurementStopped = true;
@@ -240,7 +245,7 @@ TEST_P(FirstProbeFreshness, IsShownAndCaptureHeedsIt) {
     EXPECT_EQ(state_.workingReport.xyz[slot].Y != 0.0f, c.captured);
     EXPECT_EQ(prompter_.shown().size(), c.captured ? 0u : 1u);
     if (!c.captured) {
-        EXPECT_EQ(form().selectedSlot(), 3) << "stays on the patch";
+        EXPECT_EQ(form().views().selectedSlot(), 3) << "stays on the patch";
     }
 }
 
@@ -259,11 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MeasurementCycle, WithoutAProbeCaptureRefusesAndNothingLooksLive) {
     ticks(3);
-    form().selectSlot(kFirstPrimarySlot);
+    form().views().selectSlot(kFirstPrimarySlot);
     form().btnStoreClick();
     EXPECT_EQ(state_.workingReport.xyz[kFirstPrimarySlot].Y, 0.0f);
     EXPECT_EQ(state_.workingReport.unsaved, 0);
-    EXPECT_EQ(form().selectedSlot(), kFirstPrimarySlot) << "stays on the patch";
+    EXPECT_EQ(form().views().selectedSlot(), kFirstPrimarySlot) << "stays on the patch";
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_TRUE(prompter_.shown()[0].text.startsWith("No probe in position 1"))
         << prompter_.shown()[0].text.toStdString();

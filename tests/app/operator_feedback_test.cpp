@@ -3,6 +3,7 @@
 // the recovery of a report the program did not live to save, and the keys of the commands.
 
 #include "app/application.h"
+#include "app/main_window_views.h"
 #include "app/patch_list.h"
 #include "data/recovery_file.h"
 #include "data/settings_store.h"
@@ -41,7 +42,7 @@ void keepShot(QWidget& window, const char* name) {
 }
 
 class OperatorFeedback : public testing::Test {
-protected:
+  protected:
     OperatorFeedback() {
         qputenv("VQS_SERIAL_DIR", dir_.filePath("serial").toLocal8Bit());
         qputenv("XDG_DATA_HOME", dir_.filePath("data").toLocal8Bit());
@@ -85,7 +86,7 @@ protected:
     // Starts "Capture All" with the local test-pattern window, as an operator does.
     void startCaptureAll() {
         findInstrument();
-        form().selectSlot(kFirstPrimarySlot);
+        form().views().selectSlot(kFirstPrimarySlot);
         form().Button2Click();
         form().editDevsnid->setText("VM-1");
         form().editDevname->setText("Virtual");
@@ -122,12 +123,14 @@ TEST_F(OperatorFeedback, TheStatusLineFollowsARunFromStartToCancelAndToItsEnd) {
         << status().toStdString();
     EXPECT_TRUE(status().contains(" elapsed  \u00b7  ")) << status().toStdString();
 
-    tickUntil([this] { return form().selectedSlot() == 10; });
+    tickUntil([this] { return form().views().selectedSlot() == 10; });
     tick();
     const QString middle = status();
-    EXPECT_TRUE(middle.startsWith("Capture All: 10 of 39, " + state_.targets[10].name + "  \u00b7  "))
+    EXPECT_TRUE(
+        middle.startsWith("Capture All: 10 of 39, " + state_.targets[10].name + "  \u00b7  "))
         << middle.toStdString();
-    EXPECT_TRUE(QRegularExpression(" elapsed  \u00b7  about \\d+:\\d\\d left$").match(middle).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(" elapsed  \u00b7  about \\d+:\\d\\d left$").match(middle).hasMatch())
         << middle.toStdString();
     keepShot(form(), "run-progress.png");
 
@@ -145,9 +148,9 @@ TEST_F(OperatorFeedback, TheStatusLineFollowsARunFromStartToCancelAndToItsEnd) {
     for (int i = 0; i < 20; ++i) tick();
     EXPECT_TRUE(status().startsWith("Capture DICOM finished: 21 patches captured in "))
         << status().toStdString();
-    EXPECT_EQ(form().selectedSlot(), kStopSlot);
+    EXPECT_EQ(form().views().selectedSlot(), kStopSlot);
 
-    form().selectSlot(5);
+    form().views().selectSlot(5);
     form().colorsgsgroupClick();  // the operator moves on: the stopped state speaks again
     EXPECT_EQ(status(), "Values of Grey19 - White (Measurment Stopped)");
 }
@@ -163,7 +166,7 @@ TEST_F(OperatorFeedback, TheEstimateOfTheTimeLeftHoldsForTheVirtualCs2000) {
     lab_.startCs2000(3);
     startCaptureAll();
     for (const int slot : {4, 20}) {
-        tickUntil([this, slot] { return form().selectedSlot() == slot; });
+        tickUntil([this, slot] { return form().views().selectedSlot() == slot; });
         tick();
         const int estimated = secondsLeft(status());
         ASSERT_GT(estimated, 0) << status().toStdString();
@@ -211,8 +214,7 @@ TEST_F(OperatorFeedback, AVanishedProbeIsShownSilentWithinItsInterval) {
     form().scndSM->setCurrentIndex(1);
     lab_.command("fault vanish");
     const int64_t vanished = ticks_;
-    tickUntil([this] { return form().probeState1->text().startsWith("\u25cf silent for "); },
-              200);
+    tickUntil([this] { return form().probeState1->text().startsWith("\u25cf silent for "); }, 200);
     EXPECT_LE(ticks_ - vanished, interval + 2) << "its interval is " << interval << " ticks";
     EXPECT_TRUE(form().probeState2->text().startsWith("\u25cf silent for "));
     EXPECT_TRUE(form().probeState1->toolTip().contains("its port is gone"))
@@ -255,7 +257,8 @@ TEST_F(OperatorFeedback, CommandKeysPressTheirButtonsFromEitherWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     EXPECT_EQ(form().btnStore->toolTip(), "Speichert den aktuellen Meßwert (F5)");
     EXPECT_EQ(form().btnSave->toolTip(), "Speichert alle Meßwerte in eine Datei. (Ctrl+S)");
-    for (QPushButton* b : {form().storeAll, form().storeGreyscales, form().Button2, form().btnPrint})
+    for (QPushButton* b :
+         {form().storeAll, form().storeGreyscales, form().Button2, form().btnPrint})
         EXPECT_TRUE(b->toolTip().contains(QRegularExpression("\\((F\\d|Ctrl\\+P)\\)$")))
             << b->toolTip().toStdString();
 
@@ -263,7 +266,7 @@ TEST_F(OperatorFeedback, CommandKeysPressTheirButtonsFromEitherWindow) {
     EXPECT_TRUE(prompter_.shown().empty()) << "help stays as it was";
 
     QTest::keyClick(&form(), Qt::Key_F5);  // Capture of "Start Measurment" moves on to Red
-    EXPECT_EQ(form().selectedSlot(), kFirstPrimarySlot);
+    EXPECT_EQ(form().views().selectedSlot(), kFirstPrimarySlot);
     QTest::keyClick(&form(), Qt::Key_F6);
     EXPECT_NE(form().capture().countdown(), 0) << "Capture All started";
     QTest::keyClick(&form(), Qt::Key_F6);
@@ -289,7 +292,7 @@ TEST_F(OperatorFeedback, CommandKeysPressTheirButtonsFromEitherWindow) {
 // ---- Recovery -------------------------------------------------------------------------------
 
 class Recovery : public OperatorFeedback {
-protected:
+  protected:
     RecoveryFile file() const { return RecoveryFile(dir_.filePath("data/lumiquest")); }
 
     // What a killed program leaves: a recovery file whose writer is gone.
@@ -325,7 +328,7 @@ TEST_F(Recovery, AReportLeftBehindIsOfferedAndRestored) {
     EXPECT_EQ(form().targetGamma->currentText(), "2.4");
     EXPECT_FLOAT_EQ(state_.workingReport.xyz[7].Y, 27.0f);
     EXPECT_EQ(state_.workingReport.unsaved, 1) << "restored is not saved";
-    EXPECT_EQ(form().selectedSlot(), kStopSlot);
+    EXPECT_EQ(form().views().selectedSlot(), kStopSlot);
     EXPECT_EQ(status(), "Restored 7 captured patches of \"Grading B\" (SN/ID VM-9), not saved yet");
     EXPECT_TRUE(QFile::exists(file().path())) << "kept until the report is saved";
 
@@ -343,8 +346,8 @@ TEST_F(Recovery, ARecoveryFileThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
     form().capture().setRecoveryFolder(blocker.fileName() + "/lumiquest");
     lab_.startCs2000(3);
     startCaptureAll();
-    tickUntil([this] { return form().selectedSlot() == 5; });
-    EXPECT_EQ(form().selectedSlot(), 5) << "the run did not wait for the message";
+    tickUntil([this] { return form().views().selectedSlot() == 5; });
+    EXPECT_EQ(form().views().selectedSlot(), 5) << "the run did not wait for the message";
     ASSERT_EQ(prompter_.shown().size(), 1u);
     EXPECT_EQ(prompter_.shown()[0].kind, PromptKind::Warning);
     EXPECT_TRUE(
@@ -367,7 +370,7 @@ TEST_F(Recovery, EveryCaptureKeepsTheReportAndADiscardTakesItAway) {
     open();
     lab_.startCs2000(3);
     startCaptureAll();
-    tickUntil([this] { return form().selectedSlot() == 4; });
+    tickUntil([this] { return form().views().selectedSlot() == 4; });
     QFile kept(file().path());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     const auto recovered = parseRecoveryText(kept.readAll(), state_.targets);

@@ -3,6 +3,7 @@
 // status line; and the stand-in QSP720 found, measured and closed by the window.
 
 #include "app/application.h"
+#include "app/main_window_views.h"
 #include "data/settings_store.h"
 #include "platform/ini_settings_store.h"
 #include "probes/qsp720_cal_file.h"
@@ -46,7 +47,7 @@ class ProbeControls : public testing::Test {
             row(r).displayName = QStringLiteral("probe %1").arg(r);
             ++r;
         }
-        form().fillProbeSelectors();
+        form().views().fillProbeSelectors();
     }
 
     QTemporaryDir dir_;

@@ -6,6 +6,7 @@
 //   recovery_run_child <scratch folder>
 
 #include "app/application.h"
+#include "app/main_window_views.h"
 #include "data/settings_store.h"
 #include "platform/clock.h"
 #include "platform/ini_settings_store.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     QObject::connect(&startWhenFound, &QTimer::timeout, [&] {
         if (form.firstSM->count() == 0) return;
         startWhenFound.stop();
-        form.selectSlot(vqs::kFirstPrimarySlot);
+        form.views().selectSlot(vqs::kFirstPrimarySlot);
         form.Button2Click();
         form.editDevsnid->setText("VM-KILL");
         form.editDevname->setText(QString::fromUtf8("Prüfmonitor Süd"));

@@ -4,6 +4,7 @@
 // holds what that display emits, and grades as the run through the local window does.
 
 #include "app/application.h"
+#include "app/main_window_views.h"
 #include "charts/grading.h"
 #include "data/settings_store.h"
 #include "platform/ini_settings_store.h"
@@ -80,7 +81,7 @@ TEST_F(RemoteMonitorEndToEnd, CaptureAllMeasuresWhatTheMonitorWasToldToShow) {
     form().StringGrid1->setCurrentCell(monitorRow(), 0);
 
     // The first patch reaches the monitor over the connection the pattern display opens.
-    form().selectSlot(kFirstPrimarySlot);
+    form().views().selectSlot(kFirstPrimarySlot);
     for (int i = 0; i < 40 && lab_.display().shown() != QColor(255, 0, 0); ++i) tick();
     ASSERT_EQ(lab_.display().shown(), QColor(255, 0, 0));
 
@@ -88,7 +89,7 @@ TEST_F(RemoteMonitorEndToEnd, CaptureAllMeasuresWhatTheMonitorWasToldToShow) {
     form().editDevname->setText("Studio A");
     form().storeAllClick();
     for (int i = 0; i < 6000 && form().capture().countdown() != 0; ++i) tick();
-    ASSERT_EQ(form().selectedSlot(), kStopSlot) << "the run ended";
+    ASSERT_EQ(form().views().selectedSlot(), kStopSlot) << "the run ended";
 
     for (int slot : {1, 2, 3, 5, 14, 23, 32}) {
         const Ttarget& t = state_.targets[slot];
