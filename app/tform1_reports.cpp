@@ -3,13 +3,16 @@
 
 #include "app/main_window_views.h"
 #include "app/tform1.h"
+#include "data/device_rows.h"
 #include "data/report_file.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace vqs {
@@ -24,9 +27,42 @@ void setGridBackground(QTableWidget& grid, const QColor& colour) {
     grid.setPalette(palette);
 }
 
+QString cellText(const QTableWidget& grid, int row, int column) {
+    const QTableWidgetItem* item = grid.item(row, column);
+    return item ? item->text() : QString();
+}
+
+// What the selected rows show, before the refill moves them.
+std::vector<ShownMonitor> selectedMonitors(const QTableWidget& grid) {
+    std::vector<ShownMonitor> shown;
+    for (const QModelIndex& index : grid.selectionModel()->selectedRows())
+        shown.push_back({cellText(grid, index.row(), 0), cellText(grid, index.row(), 1),
+                         cellText(grid, index.row(), 2)});
+    return shown;
+}
+
+void setCellText(QTableWidget& grid, int row, int column, const QString& text) {
+    if (QTableWidgetItem* item = grid.item(row, column)) {
+        if (item->text() != text) item->setText(text);
+        return;
+    }
+    grid.setItem(row, column, new QTableWidgetItem(text));
+}
+
+void selectRows(QTableWidget& grid, const std::vector<int>& rows) {
+    QItemSelectionModel& selection = *grid.selectionModel();
+    for (const int row : rows) {
+        const QModelIndex index = grid.model()->index(row, 0);
+        selection.select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (row == rows.front()) selection.setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+}
+
 }  // namespace
 
-// Grid row r shows the record at position r - 1; Qt's header is the grid's row 0.
+// Grid row r shows the record at position r - 1; Qt's header is the grid's row 0. Monitors come
+// and go while the operator works in the grid (a facility's discovery and report query refill
+// it every few ticks): the selected monitors stay selected and the view stays where it was.
 void MainWindowViews::fillDeviceGrid() {
     window_.trace_.record("fillDeviceGrid");
     window_.StringGrid1->setColumnWidth(0, 60);
@@ -35,14 +71,19 @@ void MainWindowViews::fillDeviceGrid() {
     window_.StringGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("SN/ID"), QStringLiteral("Gerät"), QStringLiteral("Source")});
     const MonitorList& monitors = *window_.state_.monitors;
+    const std::vector<ShownMonitor> selected = selectedMonitors(*window_.StringGrid1);
+    const int scrolled = window_.StringGrid1->verticalScrollBar()->value();
+    window_.StringGrid1->clearSelection();
     const int count = usedMonitorCount(monitors);
     window_.StringGrid1->setRowCount(count);
     for (int i = 0; i < count; ++i) {
         const Tdevices& m = monitors[i];
         const QString cells[3] = {m.report.devsnid, m.report.devname, m.source};
         for (int column = 0; column < 3; ++column)
-            window_.StringGrid1->setItem(m.position, column, new QTableWidgetItem(cells[column]));
+            setCellText(*window_.StringGrid1, m.position, column, cells[column]);
     }
+    selectRows(*window_.StringGrid1, rowsShowing(monitors, selected));
+    window_.StringGrid1->verticalScrollBar()->setValue(scrolled);
 }
 
 std::optional<int> MainWindowViews::selectedDevice() const {

@@ -10,7 +10,9 @@
 
 namespace vqs {
 
-void resetReport(Tcaldaten& report) { report = Tcaldaten{}; }
+void resetReport(Tcaldaten& report) {
+    report = Tcaldaten{};
+}
 
 void clearDicomResults(Tcaldaten& report) {
     for (int slot = kFirstDicomSlot; slot <= kLastSlot; ++slot) report.xyz[slot] = XyzTriple{};
@@ -82,18 +84,27 @@ void storeReportInMonitor(MonitorList& list, int index, const Tcaldaten& report)
     kept.xyz = report.xyz;
 }
 
-QString comparableIdentity(const QString& text) {
-    const QString bounded = text.left(kIdentityMaxChars);
+namespace {
+
+// A view, not a copy: every discovery answer is compared with every listed monitor.
+QStringView comparableView(const QString& text) {
+    const QStringView bounded = QStringView(text).left(kIdentityMaxChars);
     const auto end = std::find_if(bounded.begin(), bounded.end(), [](QChar c) {
         return c.unicode() < 0x20 || c.unicode() >= 0x80;
     });
     return bounded.left(end - bounded.begin());
 }
 
+}  // namespace
+
+QString comparableIdentity(const QString& text) {
+    return comparableView(text).toString();
+}
+
 bool sameMonitorIdentity(const QString& devsnidA, const QString& devnameA, const QString& devsnidB,
                          const QString& devnameB) {
-    return comparableIdentity(devsnidA) == comparableIdentity(devsnidB) &&
-           comparableIdentity(devnameA) == comparableIdentity(devnameB);
+    return comparableView(devsnidA) == comparableView(devsnidB) &&
+           comparableView(devnameA) == comparableView(devnameB);
 }
 
 namespace {
@@ -139,7 +150,7 @@ MergeResult mergeSerialMonitor(MonitorList& list, const Tcaldaten& parsed) {
 
 MergeResult mergeNetworkMonitor(MonitorList& list, int32_t sourceType, const QString& source,
                                 const QString& devsnid, const QString& devname,
-                                const Tcaldaten* report) {
+                                const Tcaldaten* report, MergeOrder order) {
     // A record of type 0 would be an empty slot in the middle of the used ones.
     if (sourceType < kSourceFile || sourceType > kSourceSerial) return MergeResult::None;
     const auto target = findMergeTarget(list, sourceType, devsnid, devname);
@@ -152,7 +163,7 @@ MergeResult mergeNetworkMonitor(MonitorList& list, int32_t sourceType, const QSt
     d.report.devname = devname;
     if (report) storeReportInMonitor(list, target->slot, *report);
     if (!target->isNew) return MergeResult::Updated;
-    sortMonitors(list);
+    if (order == MergeOrder::Sorted) sortMonitors(list);
     return MergeResult::Added;
 }
 

@@ -90,19 +90,24 @@ enum class MergeResult { None, Updated, Added, ListFull };
 // Adds or updates the record of the serial monitor from a parsed reply.
 MergeResult mergeSerialMonitor(MonitorList& list, const Tcaldaten& parsed);
 
+// Whether a merge that adds a record gives the display positions at once, or leaves them to one
+// sortMonitors after a batch of merges.
+enum class MergeOrder { Sorted, Unsorted };
+
 // Adds or updates a monitor record; None for a source type that is no record's.
 MergeResult mergeNetworkMonitor(MonitorList& list, int32_t sourceType, const QString& source,
                                 const QString& devsnid, const QString& devname,
-                                const Tcaldaten* report = nullptr);
+                                const Tcaldaten* report = nullptr,
+                                MergeOrder order = MergeOrder::Sorted);
 
 // The operator is told once that the list is full, not at every answer it cannot take: again
 // only after the list had room in between.
 class ListFullNotice {
-public:
+  public:
     // True when the operator is to be told now.
     bool note(MergeResult result, const MonitorList& list);
 
-private:
+  private:
     bool told_ = false;
 };
 

@@ -16,6 +16,10 @@ constexpr int kDiscoveryPeriodTicks = 30;
 
 }  // namespace
 
+QString pollProgressText(const PollProgress& progress) {
+    return QStringLiteral("Monitors: %1 of %2 read").arg(progress.read).arg(progress.listed);
+}
+
 // A refused or unreachable monitor is told once, not at every tick that tries it again. The box
 // comes after the link call that found the failure, never inside it.
 LinkSession::LinkSession(LinkRecords records, Prompter& prompts, Clock& clock,
@@ -84,17 +88,19 @@ void LinkSession::serialReplyCheck() {
     noteMerge(merged);
 }
 
+// Every answer waiting is taken; the grid is shown anew once for all the monitors it added.
 void LinkSession::receiveDiscoveryReply() {
-    const MergeResult merged = vqs::receiveDiscoveryReply(records_.link.datagrams, records_.monitors);
-    if (merged == MergeResult::Added) view_.monitorListChanged();
-    noteMerge(merged);
+    const DiscoveryIntake intake =
+        vqs::receiveDiscoveryReplies(records_.link.datagrams, records_.monitors);
+    discoveryAnswers_ += intake.datagrams;
+    if (intake.added > 0) view_.monitorListChanged();
+    noteMerge(intake.listFull ? MergeResult::ListFull : MergeResult::None);
 }
 
 void LinkSession::paceDiscovery() {
     if (discoveryCountdown_ == 0) {
         vqs::sendDiscoveryRequest(records_.link.datagrams, records_.settings.networkIp);
-        vqs::pushDate(records_.link, records_.settings.networkIp,
-                      clock_.shortDate(clock_.today()));
+        vqs::pushDate(records_.link, records_.settings.networkIp, clock_.shortDate(clock_.today()));
         discoveryCountdown_ = kDiscoveryPeriodTicks;
     } else {
         --discoveryCountdown_;
@@ -104,6 +110,17 @@ void LinkSession::paceDiscovery() {
 void LinkSession::networkPollStep() {
     if (vqs::networkPollStep(records_.link, records_.monitors, records_.targets))
         view_.monitorListChanged();
+    tellPollProgress();
+}
+
+// The operator sees how far the query has got whenever it moves: with hundreds of monitors it
+// takes a while, and starts again when the network address is applied.
+void LinkSession::tellPollProgress() {
+    const PollProgress progress = pollProgress(records_.monitors);
+    if (progress == toldProgress_) return;
+    toldProgress_ = progress;
+    if (progress.listed == 0) return;
+    view_.tellQuietly(pollProgressText(progress));
 }
 
 void LinkSession::tellConnectionFailures() {
@@ -188,10 +205,10 @@ void LinkSession::saveFinished(const SaveOutcome& outcome) {
         return;
     }
     if (save_->sentAsIs(records_.workingReport)) records_.workingReport.unsaved = 0;
-    view_.tellQuietly(outcome.monitorsSaved == 1
-                          ? QStringLiteral("The report was sent to 1 monitor")
-                          : QStringLiteral("The report was sent to %1 monitors")
-                                .arg(outcome.monitorsSaved));
+    view_.tellQuietly(
+        outcome.monitorsSaved == 1
+            ? QStringLiteral("The report was sent to 1 monitor")
+            : QStringLiteral("The report was sent to %1 monitors").arg(outcome.monitorsSaved));
 }
 
 }  // namespace vqs

@@ -1,7 +1,7 @@
 #pragma once
 // The monitors under test as the running program keeps them: the serial link and its COM
-// number, the three TCP connections and their failures, discovery and its pace, the report
-// poll, the pushes of readings and dates, the patch on the monitor under test, the report
+// number, the TCP connections and their failures, discovery and its pace, the report poll and
+// its progress, the pushes of readings and dates, the patch on the monitor under test, the report
 // folder's files in the monitor list, and "Save(To Monitor)". The window shows the monitor list
 // and forwards the operator's commands; no widget here.
 
@@ -25,7 +25,7 @@ namespace vqs {
 
 // What the session needs the window to show.
 class LinkSessionView {
-public:
+  public:
     virtual ~LinkSessionView() = default;
     // Records were added, changed or removed: the device grid shows the list anew.
     virtual void monitorListChanged() = 0;
@@ -44,8 +44,11 @@ struct LinkRecords {
     const PatchCatalogue& targets;
 };
 
+// "Monitors: 143 of 200 read": the report query's progress on the status line.
+QString pollProgressText(const PollProgress& progress);
+
 class LinkSession {
-public:
+  public:
     LinkSession(LinkRecords records, Prompter& prompts, Clock& clock, LinkSessionView& view,
                 StepTrace& trace);
     ~LinkSession();
@@ -65,6 +68,8 @@ public:
     void pushReading(float X, float Y, float Z);
     void readLink();
     void serialReplyCheck();
+    // Every answer that has arrived, up to a bound per tick; the grid is refilled once for the
+    // monitors they added.
     void receiveDiscoveryReply();
     // The discovery request and the date message go out on the first tick and then every 31.
     void paceDiscovery();
@@ -72,6 +77,8 @@ public:
     // Failures that happened between ticks (a connect refused or timed out) are told here.
     void tellConnectionFailures();
     int discoveryCountdown() const { return discoveryCountdown_; }
+    // Discovery datagrams taken so far.
+    long discoveryAnswers() const { return discoveryAnswers_; }
 
     // ---- Once a second, and after each capture step.
     void sendPatternToMonitor(const PatternScene& scene, std::optional<int> selectedDevice);
@@ -93,9 +100,10 @@ public:
     SaveStart startSave(const GridSelection& selection);
     bool saving() const { return save_->isRunning(); }
 
-private:
+  private:
     void saveFinished(const SaveOutcome& outcome);
     void noteMerge(MergeResult result);
+    void tellPollProgress();
 
     LinkRecords records_;
     Prompter& prompts_;
@@ -106,6 +114,8 @@ private:
     std::unique_ptr<DownstreamSave> save_;
     ListFullNotice listFull_;
     int discoveryCountdown_ = 0;
+    long discoveryAnswers_ = 0;
+    PollProgress toldProgress_;
     int remotePatternOffCount_ = 0;  // pattern-off messages still owed to a monitor
     bool reportDirReloadPending_ = false;
 };

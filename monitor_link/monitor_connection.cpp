@@ -10,8 +10,8 @@ namespace {
 bool toldAlready(MonitorConnection& c, int connections) {
     if (!c.episodesPerHost)
         return c.told && c.toldHost == c.host && c.toldConnections == connections;
-    if (c.toldHosts.contains(c.host)) return true;
-    c.toldHosts.insert(c.host);
+    if (c.toldHosts->contains(c.host)) return true;
+    c.toldHosts->insert(c.host);
     return false;
 }
 
@@ -19,7 +19,7 @@ bool toldAlready(MonitorConnection& c, int connections) {
 
 void tellNewFailure(MonitorConnection& c) {
     const int connections = c.client.connections();
-    if (connections != c.connectionsSeen) c.toldHosts.remove(c.host);  // it worked: episode over
+    if (connections != c.connectionsSeen) c.toldHosts->remove(c.host);  // it worked: episode over
     c.connectionsSeen = connections;
     const int failures = c.client.failures();
     if (failures == c.failuresSeen) return;

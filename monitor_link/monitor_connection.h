@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace vqs {
 
@@ -33,9 +34,10 @@ struct MonitorConnection {
 
     // A connection that visits every monitor in turn by itself (the report query) keeps one
     // episode per monitor: each is told once until a connection to it works, however often the
-    // visits alternate between monitors that refuse.
+    // visits alternate between monitors that refuse. Connections that take turns on the same
+    // monitors share the set.
     bool episodesPerHost = false;
-    QSet<QString> toldHosts;
+    std::shared_ptr<QSet<QString>> toldHosts = std::make_shared<QSet<QString>>();
     int connectionsSeen = 0;
 };
 

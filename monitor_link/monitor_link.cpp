@@ -4,7 +4,7 @@ namespace vqs {
 
 void setTcpErrorHandler(MonitorLink& link, const TcpErrorHandler& handler) {
     link.patternConnection.onError = handler;
-    link.pollConnection.onError = handler;
+    for (PollQuery& q : link.networkPoll.queries) q.connection.onError = handler;
     link.saveConnection.onError = handler;
 }
 
@@ -18,15 +18,18 @@ bool patternConnectionFree(const MonitorLink& link) {
 
 void watchConnections(MonitorLink& link) {
     tellNewFailure(link.patternConnection);
-    tellNewFailure(link.pollConnection);
+    for (PollQuery& q : link.networkPoll.queries) tellNewFailure(q.connection);
     tellNewFailure(link.saveConnection);
 }
 
 void disconnectMonitors(MonitorLink& link) {
     setTcpErrorHandler(link, nullptr);
-    for (MonitorConnection* c :
-         {&link.patternConnection, &link.saveConnection, &link.pollConnection})
-        if (c->client.state() == TcpClient::State::Connected) disconnect(*c);
+    const auto close = [](MonitorConnection& c) {
+        if (c.client.state() == TcpClient::State::Connected) disconnect(c);
+    };
+    close(link.patternConnection);
+    close(link.saveConnection);
+    for (PollQuery& q : link.networkPoll.queries) close(q.connection);
 }
 
 }  // namespace vqs

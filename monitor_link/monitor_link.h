@@ -1,7 +1,7 @@
 #pragma once
-// Every channel to the monitors under test, held once by the program: the serial link, the
-// three TCP connections, the TCP reply text and the datagram endpoint shared with discovery, and
-// where the report query of the network monitors stands.
+// Every channel to the monitors under test, held once by the program: the serial link, the TCP
+// connections (for patterns, for a save, and the report query's own), the datagram endpoint
+// shared with discovery, and where the report query of the network monitors stands.
 
 #include "monitor_link/com_setting.h"
 #include "monitor_link/datagrams.h"
@@ -22,14 +22,10 @@ struct SaveChannelHold {
 };
 
 struct MonitorLink {
-    MonitorLink() { pollConnection.episodesPerHost = true; }
-
     SerialLink linkPort;
     MonitorConnection patternConnection;  // to the monitor chosen for pattern display
-    MonitorConnection pollConnection;     // fetches each network monitor's report in turn
     MonitorConnection saveConnection;     // one downstream save
-    TcpReplyText tcpReply;                // filled from pollConnection
-    NetworkPoll networkPoll;              // where the report query of network monitors stands
+    NetworkPoll networkPoll;              // the report query: its connections, replies and cursor
     UdpEndpoint datagrams;                // to networkIp:7001, and discovery answers
     SaveChannelHold heldForSave;          // set by the save running on a channel
 };
@@ -39,15 +35,15 @@ struct MonitorLink {
 bool serialLinkFree(const MonitorLink& link);
 bool patternConnectionFree(const MonitorLink& link);
 
-// Where the three connections tell their failures.
+// Where the connections tell their failures.
 void setTcpErrorHandler(MonitorLink& link, const TcpErrorHandler& handler);
 
-// Tells the failures that happened since the last look on any of the three connections (a
-// connect refused or timed out between ticks), once per episode each.
+// Tells the failures that happened since the last look on any of the connections (a connect
+// refused or timed out between ticks), once per episode each.
 void watchConnections(MonitorLink& link);
 
-// Shutdown: disconnects patternConnection, saveConnection and pollConnection, in this order,
-// each only if connected. Nothing is told from here on, the errors of this included.
+// Shutdown: disconnects patternConnection, saveConnection and the report query's connections, in
+// this order, each only if connected. Nothing is told from here on, the errors of this included.
 void disconnectMonitors(MonitorLink& link);
 
 }  // namespace vqs

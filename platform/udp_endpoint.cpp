@@ -2,6 +2,7 @@
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <QVariant>
 
 namespace vqs {
 
@@ -12,9 +13,29 @@ UdpEndpoint::~UdpEndpoint() = default;
 // Bound once to an ephemeral port on every interface, so that replies find their way back.
 bool UdpEndpoint::ensureBound() {
     if (socket_->state() == QAbstractSocket::BoundState) return true;
-    if (socket_->bind(QHostAddress::AnyIPv4, 0)) return true;
-    errorText_ = socket_->errorString();
-    return false;
+    if (!socket_->bind(QHostAddress::AnyIPv4, 0)) {
+        errorText_ = socket_->errorString();
+        return false;
+    }
+    applyReceiveBuffer();
+    return true;
+}
+
+void UdpEndpoint::applyReceiveBuffer() {
+    if (requestedReceiveBuffer_ > 0 && socket_->state() == QAbstractSocket::BoundState)
+        socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                                 requestedReceiveBuffer_);
+}
+
+void UdpEndpoint::requestReceiveBuffer(int bytes) {
+    if (bytes == requestedReceiveBuffer_) return;
+    requestedReceiveBuffer_ = bytes;
+    applyReceiveBuffer();
+}
+
+int UdpEndpoint::receiveBufferSize() const {
+    if (socket_->state() != QAbstractSocket::BoundState) return 0;
+    return socket_->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
 }
 
 bool UdpEndpoint::sendTo(const QString& address, quint16 port, const QByteArray& bytes) {

@@ -21,7 +21,7 @@ struct ReceivedDatagram {
 };
 
 class UdpEndpoint {
-public:
+  public:
     UdpEndpoint();
     ~UdpEndpoint();
     UdpEndpoint(const UdpEndpoint&) = delete;
@@ -35,16 +35,25 @@ public:
     // One datagram that has arrived, cut to maxSize bytes (the rest of it is lost), or none.
     std::optional<ReceivedDatagram> receive(qsizetype maxSize);
 
+    // The system's receive buffer asked for, now or when the endpoint is bound: the answers of a
+    // whole facility arrive within a few milliseconds and wait there until they are taken. The
+    // system may grant less (see receiveBufferSize).
+    void requestReceiveBuffer(int bytes);
+    // What the system granted once bound (it counts its own bookkeeping in); 0 before.
+    int receiveBufferSize() const;
+
     // The local port replies come back to; 0 before the first send or receive.
     quint16 localPort() const;
     QString errorText() const { return errorText_; }
 
-private:
+  private:
     bool ensureBound();
+    void applyReceiveBuffer();
 
     std::unique_ptr<QUdpSocket> socket_;
     LoopbackGuard guard_;
     QString errorText_;
+    int requestedReceiveBuffer_ = 0;
 };
 
 }  // namespace vqs

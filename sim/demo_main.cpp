@@ -61,7 +61,8 @@ bool linkToSerialMonitor(vqs::SettingsStore& store) {
                            QString::number(kVirtualSerialMonitorPort));
 }
 
-// Two network monitors on their own loopback addresses and one on the serial link.
+// Two network monitors on their own loopback addresses, a handful of a facility's, and one on
+// the serial link.
 void startVirtualMonitors(vqs::sim::VirtualLab& lab) {
     const struct {
         const char* address;
@@ -76,6 +77,14 @@ void startVirtualMonitors(vqs::sim::VirtualLab& lab) {
             std::fprintf(stderr, "demo: no network monitor on %s: %s\n", m.address,
                          qPrintable(failed));
     }
+    // A handful of a facility's monitors besides, so the grid and the report query show several.
+    constexpr int kFacilityMonitors = 6;
+    if (const QString failed = lab.startFacility(kFacilityMonitors); failed.isEmpty())
+        std::printf("demo: a facility of %d network monitors on %s .. %s\n", kFacilityMonitors,
+                    qPrintable(vqs::sim::VirtualFacility::addressOf(0)),
+                    qPrintable(vqs::sim::VirtualFacility::addressOf(kFacilityMonitors - 1)));
+    else
+        std::fprintf(stderr, "demo: no facility: %s\n", qPrintable(failed));
     const QString failed = lab.startSerialMonitor(kVirtualSerialMonitorPort);
     if (failed.isEmpty())
         std::printf("demo: virtual serial monitor on %s\n",

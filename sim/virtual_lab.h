@@ -11,6 +11,7 @@
 #include "sim/display_model.h"
 #include "sim/qsp720_standin_control.h"
 #include "sim/standin_probes.h"
+#include "sim/virtual_facility.h"
 #include "sim/virtual_network_monitor.h"
 #include "sim/virtual_serial_monitor.h"
 
@@ -39,6 +40,10 @@ class VirtualLab final : public QObject {
                                 const QByteArray& serial);
     // The serial monitor as COM n in the serial folder; the reason when it fails.
     QString startSerialMonitor(int comNumber);
+    // A facility of network monitors on 127.0.1.1, 127.0.1.2, ... (sim/virtual_facility.h); the
+    // reason when one would not start.
+    QString startFacility(int count) { return facility_.start(count); }
+    VirtualFacility& facility() { return facility_; }
     // A running network monitor by its address; null when there is none.
     VirtualNetworkMonitor* networkMonitor(const QString& address);
 
@@ -71,6 +76,7 @@ class VirtualLab final : public QObject {
     Cs2000Emulator cs2000_;
     std::vector<std::unique_ptr<VirtualNetworkMonitor>> networkMonitors_;
     std::unique_ptr<VirtualSerialMonitor> serialMonitor_;
+    VirtualFacility facility_;
     // The stand-in's control entries, resolved once: the program's loader may let go of the
     // library meanwhile, its code stays mapped.
     struct Qsp720Controls {

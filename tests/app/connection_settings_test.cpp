@@ -3,9 +3,11 @@
 // the serial link and the directory; and monitor discovery filling the device grid.
 
 #include "app/application.h"
+#include "app/main_window_views.h"
 #include "data/settings_store.h"
 #include "platform/ini_settings_store.h"
 #include "sim/pseudo_terminal.h"
+#include "sim/virtual_facility.h"
 #include "sim/virtual_network_monitor.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scripted_prompter.h"
@@ -15,7 +17,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,7 +172,8 @@ TEST_F(ConnectionFields, ADirectoryIsChosenCreatedAfterAskingOrLeftAsItWas) {
     EXPECT_EQ(state_.settings.reportDir, missing);
     EXPECT_EQ(form().editWorkingDir->text(), missing);
     EXPECT_FALSE(listed(kSourceFile)) << "the old folder's reports leave the list";
-    EXPECT_TRUE(form().link().reportDirReloadPending()) << "the new folder is scanned a second later";
+    EXPECT_TRUE(form().link().reportDirReloadPending())
+        << "the new folder is scanned a second later";
     EXPECT_EQ(prompter_.shownTexts().filter(QStringLiteral("does not exist")).size(), 2);
 }
 
@@ -202,6 +207,57 @@ TEST_F(ConnectionFields, DiscoveredMonitorsAppearInTheDeviceGrid) {
     EXPECT_EQ(rows, QStringList({"SN-A 127.0.0.2", "SN-B 127.0.0.3"}));
     EXPECT_LT(longestTick, 500) << "a tick never waits on the network";
     std::printf("longest tick with discovery: %lld ms\n", static_cast<long long>(longestTick));
+}
+
+// A facility's monitors fill the grid beyond its height while the operator works in it: a refill
+// keeps the selected monitor selected and the view where it was, and the status line follows
+// the report query until every report is read.
+TEST_F(ConnectionFields, AFacilityInTheGridKeepsTheSelectionAndTellsThePollsProgress) {
+    constexpr int kMonitors = 60;
+    sim::VirtualFacility facility;
+    if (const QString failed = facility.start(kMonitors); !failed.isEmpty())
+        GTEST_SKIP() << "no loopback monitors here: " << failed.toStdString();
+    type(form().editNetworkIP, QStringLiteral("127.255.255.255"));
+    QTest::keyClick(form().editNetworkIP, Qt::Key_Return);
+    QTableWidget& grid = *form().StringGrid1;
+    QStringList progress;
+    for (int tick = 0; tick < 300 && !progress.contains("Monitors: 60 of 60 read"); ++tick) {
+        form().Timer1Timer();
+        const QString status = form().valuesStatus->text();
+        if (status.startsWith("Monitors:") && !progress.contains(status)) progress << status;
+        QTest::qWait(5);
+    }
+    ASSERT_EQ(grid.rowCount(), kMonitors);
+    ASSERT_TRUE(progress.contains("Monitors: 60 of 60 read")) << progress.join(" | ").toStdString();
+    EXPECT_GT(progress.size(), 2) << "the progress shows on the way";
+
+    const QString chosen = QString::fromLatin1(sim::VirtualFacility::serialOf(39));
+    const auto rowShowing = [&](const QString& snid) {
+        for (int row = 0; row < grid.rowCount(); ++row)
+            if (grid.item(row, 0)->text() == snid) return row;
+        return -1;
+    };
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    grid.selectRow(rowShowing(chosen));
+    grid.verticalScrollBar()->setValue(25);
+    ASSERT_EQ(grid.verticalScrollBar()->value(), 25) << "the grid scrolls";
+
+    // A report file sorts above every monitor, pushing the chosen one a row down.
+    Tdevices& file = (*state_.monitors)[usedMonitorCount(*state_.monitors)];
+    file.sourceType = kSourceFile;
+    file.source = QStringLiteral("/reports/VQSREPORT_A.txt");
+    file.report.devsnid = QStringLiteral("A-FILE");
+    sortMonitors(*state_.monitors);
+    form().views().fillDeviceGrid();
+
+    const QList<QModelIndex> selected = grid.selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(grid.item(selected.first().row(), 0)->text(), chosen);
+    EXPECT_EQ(selected.first().row(), rowShowing(chosen));
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 25);
+    ASSERT_TRUE(form().views().selectedDevice());
+    EXPECT_EQ((*state_.monitors)[*form().views().selectedDevice()].report.devsnid, chosen);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using test::timed;
 using test::waitUntil;
 
 class MonitorConnections : public test::NetworkLab {
-protected:
+  protected:
     MonitorConnections() {
         connection_.onError = [this](const QString& text) { told_ << text; };
     }
@@ -116,7 +116,7 @@ TEST_F(MonitorConnections, refusalBetweenTicksIsToldByTheWatch) {
     MonitorLink link;
     QStringList told;
     setTcpErrorHandler(link, [&](const QString& text) { told << text; });
-    connectTo(link.pollConnection, "127.0.0.5");
+    connectTo(link.networkPoll.queries[0].connection, "127.0.0.5");
     ASSERT_TRUE(waitUntil([&] {
         timed("watchConnections", [&] { watchConnections(link); });
         return !told.isEmpty();
@@ -178,7 +178,7 @@ TEST_F(MonitorConnections, shutdownClosesConnectedOnesAndTellsNothing) {
     ASSERT_TRUE(waitUntil(
         [&] { return isConnected(link.patternConnection) && isConnected(link.saveConnection); }));
     sendLine(link.saveConnection, "SAVE?");
-    connectTo(link.pollConnection, "127.0.0.9");  // refused, and not yet noticed
+    connectTo(link.networkPoll.queries[0].connection, "127.0.0.9");  // refused, and not yet noticed
 
     timed("disconnectMonitors", [&] { disconnectMonitors(link); });
     ASSERT_TRUE(waitUntil([&] { return a->openConnections() == 0 && b->openConnections() == 0; }));

@@ -278,8 +278,10 @@ TEST_P(QuietList, oneStepWrapsTheCursorAndSendsNothing) {
     link_.networkPoll.cursor = GetParam().cursor;
     EXPECT_FALSE(step());
     EXPECT_EQ(link_.networkPoll.cursor, 0);
-    EXPECT_TRUE(link_.pollConnection.host.isEmpty());
-    EXPECT_EQ(link_.pollConnection.client.state(), TcpClient::State::Unconnected);
+    for (const PollQuery& q : link_.networkPoll.queries) {
+        EXPECT_TRUE(q.connection.host.isEmpty());
+        EXPECT_EQ(q.connection.client.state(), TcpClient::State::Unconnected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
