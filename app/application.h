@@ -44,4 +44,12 @@ QIcon programIcon();
 // Closes the main window (and so runs the shutdown sequence) on SIGTERM or SIGINT.
 void closeOnTerminationSignals(QWidget& mainWindow);
 
+// Whether the arguments name a report command ("print", "grade", "history", "help") instead
+// of starting the window.
+bool wantsReportCommand(int argc, char** argv);
+
+// Runs the report command without a window and without a display: the offscreen platform is
+// chosen before the application object exists, and no window, probe or monitor is touched.
+int runReportCommandProgram(int argc, char** argv);
+
 }  // namespace vqs
