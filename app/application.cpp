@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QSocketNotifier>
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace vqs {
 
@@ -35,7 +35,8 @@ namespace {
 
 // A nightly job has no session and so no runtime folder; Qt's note about it is no news to the
 // job's log. Every other message passes.
-void quietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void quietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
+                             const QString& text) {
     if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }

@@ -18,14 +18,14 @@ namespace vqs {
 
 // Reports an exception that escapes a handler and lets the message loop go on.
 class GuardedApplication final : public QApplication {
-public:
+  public:
     GuardedApplication(int& argc, char** argv);
     void setErrorReporter(std::function<void(const QString&)> reporter) {
         reporter_ = std::move(reporter);
     }
     bool notify(QObject* receiver, QEvent* event) override;
 
-private:
+  private:
     std::function<void(const QString&)> reporter_;
 };
 

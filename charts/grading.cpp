@@ -101,8 +101,8 @@ GradingFigures gradeFigures(const Tcaldaten& report, const PatchCatalogue& targe
         const XyzTriple& v = report.xyz[slot];
         const UvPoint uv = toUV(v.X, v.Y, v.Z);
         ++f.colours;
-        f.coloursIn += insideTolerance(targets[slot].targetA, targets[slot].targetB, 0.006f,
-                                       0.006f, uv.up, uv.vp);
+        f.coloursIn += insideTolerance(targets[slot].targetA, targets[slot].targetB, 0.006f, 0.006f,
+                                       uv.up, uv.vp);
     }
     const float m = static_cast<float>(f.colours);
     f.coloursInPercent = static_cast<float>(f.coloursIn) / m * 100.0f;

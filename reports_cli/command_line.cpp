@@ -25,8 +25,7 @@ int runReportCommand(const QStringList& arguments, Console& console) {
             console.out << helpText(topic);
             status = kAllInputsUsed;
         } else {
-            console.err << "lumiquest help: no help on \"" << rest.join(QLatin1Char(' '))
-                        << "\"\n";
+            console.err << "lumiquest help: no help on \"" << rest.join(QLatin1Char(' ')) << "\"\n";
         }
     }
     console.out.flush();

@@ -65,8 +65,9 @@ void writeText(QTextStream& out, const QString& path, const Tcaldaten& report,
     out << "  EBU colour                        du'      dv'    dY%  tolerance\n";
     for (const ColourGrade& c : g.colours)
         out << "    " << cell(targets[c.slot].name, 27) << signedText(c.du, 5).rightJustified(9)
-            << signedText(c.dv, 5).rightJustified(9) << signedText(c.dLuminance, 2).rightJustified(7)
-            << "  " << (c.inside ? "In" : "Out") << '\n';
+            << signedText(c.dv, 5).rightJustified(9)
+            << signedText(c.dLuminance, 2).rightJustified(7) << "  " << (c.inside ? "In" : "Out")
+            << '\n';
     if (g.dicom.empty()) {
         out << "  DICOM:        not measured\n";
         return;
@@ -81,7 +82,8 @@ void writeText(QTextStream& out, const QString& path, const Tcaldaten& report,
 }
 
 QJsonObject patch(const PatchCatalogue& targets, int slot) {
-    return {{QStringLiteral("key"), targets[slot].key}, {QStringLiteral("name"), targets[slot].name}};
+    return {{QStringLiteral("key"), targets[slot].key},
+            {QStringLiteral("name"), targets[slot].name}};
 }
 
 QJsonObject greyScaleJson(const ReportGrades& g, const PatchCatalogue& targets) {
@@ -91,7 +93,8 @@ QJsonObject greyScaleJson(const ReportGrades& g, const PatchCatalogue& targets) 
         p[QStringLiteral("grade")] = grey.grade;
         const GreyGamma* step = gammaAt(g, grey.slot);
         p[QStringLiteral("gamma")] = step ? QJsonValue(rounded(step->measured, 3)) : QJsonValue();
-        p[QStringLiteral("target_gamma")] = step ? QJsonValue(rounded(step->target, 3)) : QJsonValue();
+        p[QStringLiteral("target_gamma")] =
+            step ? QJsonValue(rounded(step->target, 3)) : QJsonValue();
         patches.append(p);
     }
     const GradingFigures& f = g.figures;
@@ -140,7 +143,8 @@ QJsonObject reportJson(const QString& path, const Tcaldaten& report, const Repor
         {QStringLiteral("dicom"), g.dicomTarget},
         {QStringLiteral("target_value"),
          g.dicomTarget ? QJsonValue() : QJsonValue(rounded(g.powerTarget, 3))},
-        {QStringLiteral("measured"), g.meanGamma ? QJsonValue(rounded(*g.meanGamma, 3)) : QJsonValue()},
+        {QStringLiteral("measured"),
+         g.meanGamma ? QJsonValue(rounded(*g.meanGamma, 3)) : QJsonValue()},
     };
     return {{QStringLiteral("file"), path},
             {QStringLiteral("serial"), report.devsnid},
@@ -159,7 +163,8 @@ int runGradeCommand(const QStringList& arguments, Console& console) {
     parser.addOption(QCommandLineOption(QStringLiteral("json")));
     if (const auto status = parseCommandLine(parser, kCommand, arguments, console)) return *status;
     const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) return usageError(console, kCommand, QStringLiteral("no report file named"));
+    if (files.isEmpty())
+        return usageError(console, kCommand, QStringLiteral("no report file named"));
     const bool json = parser.isSet(QStringLiteral("json"));
     const PatchCatalogue targets = makePatchCatalogue();
     QJsonArray reports;

@@ -49,11 +49,12 @@ QStringList Drift::flagNames() const {
     return names;
 }
 
-Drift driftOf(const HistoryReport& baseline, const HistoryReport& report, const DriftLimits& limits) {
+Drift driftOf(const HistoryReport& baseline, const HistoryReport& report,
+              const DriftLimits& limits) {
     Drift d;
     if (baseline.white && report.white) {
-        d.luminancePercent =
-            100.0f * (report.white->luminance - baseline.white->luminance) / baseline.white->luminance;
+        d.luminancePercent = 100.0f * (report.white->luminance - baseline.white->luminance) /
+                             baseline.white->luminance;
         d.whiteShift = uvDistance(*baseline.white, *report.white);
         d.luminanceMoved = std::fabs(*d.luminancePercent) > limits.luminancePercent;
         d.whiteMoved = *d.whiteShift > limits.whiteShift;
@@ -89,8 +90,8 @@ FolderHistory readHistory(const HistoryRequest& request, const PatchCatalogue& t
         history.folderError = QStringLiteral("the folder cannot be read (permission denied)");
         return history;
     }
-    const QStringList names = dir.entryList({QStringLiteral("VQSREPORT_*.txt")},
-                                            QDir::Files | QDir::System, QDir::Name);
+    const QStringList names =
+        dir.entryList({QStringLiteral("VQSREPORT_*.txt")}, QDir::Files | QDir::System, QDir::Name);
     std::map<MonitorKey, MonitorHistory> monitors;
     for (const QString& name : names) {
         const QString path = dir.filePath(name);

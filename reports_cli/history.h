@@ -77,6 +77,7 @@ struct HistoryRequest {
 // Reads every "VQSREPORT_*.txt" of the folder; other files are not looked at.
 FolderHistory readHistory(const HistoryRequest& request, const PatchCatalogue& targets);
 
-Drift driftOf(const HistoryReport& baseline, const HistoryReport& report, const DriftLimits& limits);
+Drift driftOf(const HistoryReport& baseline, const HistoryReport& report,
+              const DriftLimits& limits);
 
 }  // namespace vqs

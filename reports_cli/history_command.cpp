@@ -1,11 +1,11 @@
 // "lumiquest history FOLDER [--serial SN] [--csv FILE] [--plot FILE.png]": every monitor of a
 // report folder with its reports in date order and their drift from the first one.
 
+#include "platform/atomic_file.h"
 #include "reports_cli/command_options.h"
 #include "reports_cli/history.h"
 #include "reports_cli/history_plot.h"
 #include "reports_cli/history_table.h"
-#include "platform/atomic_file.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -17,8 +17,8 @@ namespace {
 const QString kCommand = QStringLiteral("history");
 
 void addOptions(QCommandLineParser& parser) {
-    for (const char* name : {"serial", "csv", "plot", "max-luminance-change", "max-white-shift",
-                             "date-format"})
+    for (const char* name :
+         {"serial", "csv", "plot", "max-luminance-change", "max-white-shift", "date-format"})
         parser.addOption(
             QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("VALUE")));
 }
@@ -36,7 +36,8 @@ std::optional<HistoryRequest> requestFrom(const QCommandLineParser& parser, QStr
     request.serial = parser.value(QStringLiteral("serial"));
     request.dates = {parser.value(QStringLiteral("date-format")), QLocale()};
     if (parser.isSet(QStringLiteral("max-luminance-change"))) {
-        const auto v = numberOption(parser, QStringLiteral("max-luminance-change"), 0.0, 1000.0, error);
+        const auto v =
+            numberOption(parser, QStringLiteral("max-luminance-change"), 0.0, 1000.0, error);
         if (!v) return std::nullopt;
         request.limits.luminancePercent = *v;
     }
@@ -46,7 +47,8 @@ std::optional<HistoryRequest> requestFrom(const QCommandLineParser& parser, QStr
         request.limits.whiteShift = *v;
     }
     for (const char* name : {"csv", "plot"})
-        if (parser.isSet(QString::fromLatin1(name)) && parser.value(QString::fromLatin1(name)).isEmpty()) {
+        if (parser.isSet(QString::fromLatin1(name)) &&
+            parser.value(QString::fromLatin1(name)).isEmpty()) {
             *error = QStringLiteral("--%1 needs a file name").arg(QString::fromLatin1(name));
             return std::nullopt;
         }
@@ -65,12 +67,14 @@ QStringList inputsOf(const FolderHistory& history) {
 bool writeOutput(Console& console, const QString& path, const QByteArray& bytes,
                  const QStringList& inputs) {
     if (isOneOf(path, inputs)) {
-        tellRefused(console, kCommand, path, QStringLiteral("is one of the reports read; not replaced"));
+        tellRefused(console, kCommand, path,
+                    QStringLiteral("is one of the reports read; not replaced"));
         return false;
     }
     const FileWriteResult written = writeFileAtomically(path, bytes);
     if (!written.ok) {
-        tellRefused(console, kCommand, path, QStringLiteral("could not be written: ") + written.error);
+        tellRefused(console, kCommand, path,
+                    QStringLiteral("could not be written: ") + written.error);
         return false;
     }
     return true;
@@ -111,7 +115,8 @@ int runHistoryCommand(const QStringList& arguments, Console& console) {
 
     const QStringList inputs = inputsOf(history);
     if (parser.isSet(QStringLiteral("csv")))
-        complete &= writeOutput(console, parser.value(QStringLiteral("csv")), historyCsv(history), inputs);
+        complete &=
+            writeOutput(console, parser.value(QStringLiteral("csv")), historyCsv(history), inputs);
     if (parser.isSet(QStringLiteral("plot"))) {
         if (history.monitors.size() > static_cast<std::size_t>(kMaxPlottedMonitors))
             console.err << "lumiquest history: the plot shows the first " << kMaxPlottedMonitors

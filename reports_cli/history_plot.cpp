@@ -28,8 +28,8 @@ TGraphConstrains trendChart(int reports, float yMax, int yDivisions, const char*
     TGraphConstrains chart;
     chart.style = kPrintStyle;
     const int steps = std::max(1, reports - 1);
-    chart.x = {kPlotWidth, kMargin, 0.0f, static_cast<float>(steps), steps,
-               QStringLiteral("report")};
+    chart.x = {
+        kPlotWidth, kMargin, 0.0f, static_cast<float>(steps), steps, QStringLiteral("report")};
     chart.y = {kPlotHeight, kMargin, 0.0f, yMax, yDivisions, QString::fromLatin1(yName)};
     return chart;
 }
@@ -77,7 +77,8 @@ void drawSeries(Canvas& canvas, const TGraphConstrains& chart, const Series& ser
 }
 
 Canvas trendPicture(const TGraphConstrains& chart, const QString& title, const char* yFormat,
-                    float yStep, const std::vector<Series>& series, const std::vector<Drift>& drifts) {
+                    float yStep, const std::vector<Series>& series,
+                    const std::vector<Drift>& drifts) {
     Canvas canvas(pictureWidth(chart), pictureHeight(chart));
     drawChartFrame(canvas, chart, qRgb(255, 255, 255));
     drawAxis(canvas, horizontalAxis(chart, 1.0f, 2.0f, "%1.0f", 0));
@@ -101,8 +102,8 @@ void drawMonitor(QPainter& painter, int top, const MonitorHistory& m) {
     const float division = luminanceDivision(m);
     const TGraphConstrains lumChart = trendChart(n, 5.0f * division, 5, "cd/m2");
     const TGraphConstrains gradeChart = trendChart(n, 100.0f, 5, "%");
-    const Canvas left = trendPicture(lumChart, QStringLiteral("White luminance"), "%4.0f",
-                                     division, {luminance}, m.drifts);
+    const Canvas left = trendPicture(lumChart, QStringLiteral("White luminance"), "%4.0f", division,
+                                     {luminance}, m.drifts);
     const Canvas right =
         trendPicture(gradeChart, QStringLiteral("Grade 1 (blue), EBU colours In (green)"), "%3.0f",
                      20.0f, {grade1, coloursIn}, m.drifts);

@@ -2,11 +2,11 @@
 // window's "Print" fills for a report chosen in its device grid and its "Export PDF" writes:
 // the same filling, name and document information, without a display.
 
-#include "reports_cli/command_options.h"
-#include "reports_cli/report_input.h"
 #include "report/pdf_export.h"
 #include "report/report_filling.h"
 #include "report/report_renderer.h"
+#include "reports_cli/command_options.h"
+#include "reports_cli/report_input.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ const QString kCommand = QStringLiteral("print");
 // live reading plays no part in the report's curves.
 ReportDocument documentOf(const Tcaldaten& report, const PatchCatalogue& targets) {
     const Tprobevals noReading;
-    const ReportInputs inputs{report,         targets,        noReading, report.devsnid,
+    const ReportInputs inputs{report,         targets,         noReading, report.devsnid,
                               report.devname, report.repgamma, false};
     return fillReport(inputs);
 }
@@ -49,7 +49,8 @@ int runPrintCommand(const QStringList& arguments, Console& console) {
     parser.addOption(QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("DIR")));
     if (const auto status = parseCommandLine(parser, kCommand, arguments, console)) return *status;
     const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) return usageError(console, kCommand, QStringLiteral("no report file named"));
+    if (files.isEmpty())
+        return usageError(console, kCommand, QStringLiteral("no report file named"));
     const QString outDir = parser.value(QStringLiteral("out"));
     if (parser.isSet(QStringLiteral("out")) && outDir.isEmpty())
         return usageError(console, kCommand, QStringLiteral("--out needs a folder"));

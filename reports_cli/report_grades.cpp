@@ -18,8 +18,7 @@ ColourGrade colourGrade(const Tcaldaten& report, const PatchCatalogue& targets, 
     grade.dv = uv.vp - target.targetB;
     const float white = report.xyz[kReportWhiteSlot].Y;
     if (white != 0.0f) grade.dLuminance = 100.0f * report.xyz[slot].Y / white - target.targetY;
-    grade.inside =
-        insideTolerance(target.targetA, target.targetB, 0.006f, 0.006f, uv.up, uv.vp);
+    grade.inside = insideTolerance(target.targetA, target.targetB, 0.006f, 0.006f, uv.up, uv.vp);
     return grade;
 }
 

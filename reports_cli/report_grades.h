@@ -21,8 +21,8 @@ struct GreyGrade {
 
 struct ColourGrade {
     int slot = 0;
-    float du = 0.0f;  // measured less target, u'
-    float dv = 0.0f;  // v'
+    float du = 0.0f;          // measured less target, u'
+    float dv = 0.0f;          // v'
     float dLuminance = 0.0f;  // 100 Y / Y(white) less the target Y; 0 without a white
     bool inside = false;
 };
@@ -34,10 +34,10 @@ struct ReportGrades {
     std::vector<ColourGrade> colours;  // EBU1..EBU15
     QString targetGamma;               // the report's setting text
     bool dicomTarget = false;
-    float powerTarget = 0.0f;          // the power-law gamma the setting stands for
+    float powerTarget = 0.0f;  // the power-law gamma the setting stands for
     std::vector<GreyGamma> gammas;
     std::optional<float> meanGamma;
-    std::vector<DicomStep> dicom;      // empty without a DICOM run
+    std::vector<DicomStep> dicom;  // empty without a DICOM run
 };
 
 ReportGrades gradeOf(const Tcaldaten& report, const PatchCatalogue& targets);

@@ -57,8 +57,8 @@ ReportLoad loadReport(const QString& path, const PatchCatalogue& targets) {
     // The window's reader keeps one byte of its buffer for the end mark.
     const WholeFile file = readWholeRegularFile(path, kReportTextCapacity - 1);
     if (file.tooLarge)
-        return {std::nullopt,
-                QStringLiteral("is larger than a report can be (%1 bytes)").arg(kReportTextCapacity - 1)};
+        return {std::nullopt, QStringLiteral("is larger than a report can be (%1 bytes)")
+                                  .arg(kReportTextCapacity - 1)};
     if (!file.bytes) return {std::nullopt, QStringLiteral("cannot be read")};
     const QByteArray& text = *file.bytes;
     if (!startsAsReportFile(text))

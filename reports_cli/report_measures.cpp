@@ -8,12 +8,12 @@ namespace vqs {
 namespace {
 
 // The slots and references of the gamma panels.
-constexpr int kGreyBlack = 24;     // Grey0
-constexpr int kGreyWhite = 4;      // Grey20
+constexpr int kGreyBlack = 24;      // Grey0
+constexpr int kGreyWhite = 4;       // Grey20
 constexpr int kFirstGammaSlot = 6;  // Grey18
 constexpr int kLastGammaSlot = 22;  // Grey2
-constexpr int kDicomBlack = 61;    // DICOM0
-constexpr int kDicomWhite = 41;    // DICOM20
+constexpr int kDicomBlack = 61;     // DICOM0
+constexpr int kDicomWhite = 41;     // DICOM20
 constexpr float kDicomBand = 5.0f;
 
 float relativeTarget(const GsdfTarget& gsdf, const PatchCatalogue& targets, int slot) {
@@ -46,10 +46,11 @@ std::vector<GreyGamma> greyGammas(const Tcaldaten& report, const PatchCatalogue&
         GreyGamma step;
         step.slot = slot;
         step.measured = measuredGamma(report, targets, slot, kGreyBlack, kGreyWhite);
-        step.target = dicom ? levelGamma(targets, slot,
-                                         static_cast<float>(gsdfTargetLuminance(gsdf, targets, slot)),
-                                         gsdf.blackLuminance, gsdf.whiteLuminance)
-                            : power;
+        step.target = dicom
+                          ? levelGamma(targets, slot,
+                                       static_cast<float>(gsdfTargetLuminance(gsdf, targets, slot)),
+                                       gsdf.blackLuminance, gsdf.whiteLuminance)
+                          : power;
         steps.push_back(step);
     }
     return steps;
@@ -74,7 +75,8 @@ std::vector<DicomStep> dicomSteps(const Tcaldaten& report, const PatchCatalogue&
         if (step.targetPercent > 0.0f)
             step.deviationPercent =
                 100.0f * (step.measuredPercent - step.targetPercent) / step.targetPercent;
-        step.insideBand = step.targetPercent > 0.0f && std::fabs(step.deviationPercent) <= kDicomBand;
+        step.insideBand =
+            step.targetPercent > 0.0f && std::fabs(step.deviationPercent) <= kDicomBand;
         steps.push_back(step);
     }
     return steps;
