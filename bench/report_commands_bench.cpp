@@ -55,10 +55,11 @@ int run(const QStringList& arguments) {
 }
 
 void BM_History10000Reports(benchmark::State& state) {
+    const QString reports = folder().dir.path();  // written before the timing starts
     QTemporaryDir out;
     const QString csv = QDir(out.path()).filePath(QStringLiteral("history.csv"));
     for (auto _ : state)
-        if (run({QStringLiteral("history"), folder().dir.path(), QStringLiteral("--csv"), csv}) !=
+        if (run({QStringLiteral("history"), reports, QStringLiteral("--csv"), csv}) !=
             0)
             state.SkipWithError("history failed");
     state.counters["reports"] = kMonitors * kReportsPerMonitor;
