@@ -2,14 +2,17 @@
 
 #include "app/build_label.h"
 #include "app/dark_theme.h"
+#include "reports_cli/command_line.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSocketNotifier>
 
-#include <csignal>
-#include <exception>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <exception>
 
 namespace vqs {
 
@@ -22,6 +25,36 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
     setWindowIcon(programIcon());
     setDesktopFileName(QStringLiteral(VQS_APP_ID));
     applyDarkTheme(*this);
+}
+
+bool wantsReportCommand(int argc, char** argv) {
+    return argc > 1 && isReportCommand(QString::fromLocal8Bit(argv[1]));
+}
+
+namespace {
+
+// A nightly job has no session and so no runtime folder; Qt's note about it is no news to the
+// job's log. Every other message passes.
+void quietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
+                             const QString& text) {
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+}  // namespace
+
+int runReportCommandProgram(int argc, char** argv) {
+    // Fonts and the PDF writer need a GUI application, but a command must run where no
+    // display is, such as a nightly job on a file server.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietAboutRuntimeFolder);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Lumiquest"));
+    QGuiApplication::setOrganizationName(QStringLiteral("NORVALE"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Console console{out, err};
+    return runReportCommand(QGuiApplication::arguments().mid(1), console);
 }
 
 QIcon programIcon() {

@@ -18,14 +18,14 @@ namespace vqs {
 
 // Reports an exception that escapes a handler and lets the message loop go on.
 class GuardedApplication final : public QApplication {
-public:
+  public:
     GuardedApplication(int& argc, char** argv);
     void setErrorReporter(std::function<void(const QString&)> reporter) {
         reporter_ = std::move(reporter);
     }
     bool notify(QObject* receiver, QEvent* event) override;
 
-private:
+  private:
     std::function<void(const QString&)> reporter_;
 };
 
@@ -43,5 +43,13 @@ QIcon programIcon();
 
 // Closes the main window (and so runs the shutdown sequence) on SIGTERM or SIGINT.
 void closeOnTerminationSignals(QWidget& mainWindow);
+
+// Whether the arguments name a report command ("print", "grade", "history", "help") instead
+// of starting the window.
+bool wantsReportCommand(int argc, char** argv);
+
+// Runs the report command without a window and without a display: the offscreen platform is
+// chosen before the application object exists, and no window, probe or monitor is touched.
+int runReportCommandProgram(int argc, char** argv);
 
 }  // namespace vqs

@@ -9,6 +9,8 @@
 #include "platform/ini_settings_store.h"
 
 int main(int argc, char** argv) {
+    // "lumiquest print|grade|history …" works on report files without the window.
+    if (vqs::wantsReportCommand(argc, argv)) return vqs::runReportCommandProgram(argc, argv);
     vqs::GuardedApplication app(argc, argv);
     vqs::QtPrompter prompter;
     vqs::SystemClock clock;

@@ -80,35 +80,44 @@ QString pointGrade(float up, float vp) {
     return grade;
 }
 
-GradingTexts gradeReport(const Tcaldaten& report, const PatchCatalogue& targets) {
+GradingFigures gradeFigures(const Tcaldaten& report, const PatchCatalogue& targets) {
     // Grey1 and Grey0 are too dark to have a reliable chromaticity and are not graded.
-    int n = 0, c1 = 0, c2 = 0, c3 = 0;
+    GradingFigures f;
     for (int slot = kFirstGreySlot; slot <= 22; ++slot) {
         const XyzTriple& v = report.xyz[slot];
         const UvPoint uv = toUV(v.X, v.Y, v.Z);
-        ++n;
-        c3 += insideGrade(greyTolerance.pairs[1], uv.up, uv.vp);
-        c2 += insideGrade(greyTolerance.pairs[2], uv.up, uv.vp);
-        c1 += insideGrade(greyTolerance.pairs[3], uv.up, uv.vp);
+        ++f.greySlots;
+        f.grade3 += insideGrade(greyTolerance.pairs[1], uv.up, uv.vp);
+        f.grade2 += insideGrade(greyTolerance.pairs[2], uv.up, uv.vp);
+        f.grade1 += insideGrade(greyTolerance.pairs[3], uv.up, uv.vp);
     }
-    const float s = static_cast<float>(n) * 0.01f;
-    GradingTexts texts;
-    texts.greyScale = QStringLiteral("Grade 1: ") + percent(static_cast<float>(c1) / s) +
-                      QStringLiteral("  2: ") + percent(static_cast<float>(c2) / s) +
-                      QStringLiteral("  3: ") + percent(static_cast<float>(c3) / s) +
-                      QStringLiteral("  Out: ") + percent(static_cast<float>(n - c3) / s);
+    const float s = static_cast<float>(f.greySlots) * 0.01f;
+    f.grade1Percent = static_cast<float>(f.grade1) / s;
+    f.grade2Percent = static_cast<float>(f.grade2) / s;
+    f.grade3Percent = static_cast<float>(f.grade3) / s;
+    f.outPercent = static_cast<float>(f.greySlots - f.grade3) / s;
 
-    int m = 0, k = 0;
     for (int slot = kFirstEbuSlot; slot <= kLastEbuSlot; ++slot) {
         const XyzTriple& v = report.xyz[slot];
         const UvPoint uv = toUV(v.X, v.Y, v.Z);
-        ++m;
-        k += insideTolerance(targets[slot].targetA, targets[slot].targetB, 0.006f, 0.006f, uv.up,
-                             uv.vp);
+        ++f.colours;
+        f.coloursIn += insideTolerance(targets[slot].targetA, targets[slot].targetB, 0.006f, 0.006f,
+                                       uv.up, uv.vp);
     }
-    const float in = static_cast<float>(k) / static_cast<float>(m) * 100.0f;
-    const float out = static_cast<float>(m - k) / static_cast<float>(m) * 100.0f;
-    texts.colours = QStringLiteral("In: ") + percent(in) + QStringLiteral("  Out: ") + percent(out);
+    const float m = static_cast<float>(f.colours);
+    f.coloursInPercent = static_cast<float>(f.coloursIn) / m * 100.0f;
+    f.coloursOutPercent = static_cast<float>(f.colours - f.coloursIn) / m * 100.0f;
+    return f;
+}
+
+GradingTexts gradeReport(const Tcaldaten& report, const PatchCatalogue& targets) {
+    const GradingFigures f = gradeFigures(report, targets);
+    GradingTexts texts;
+    texts.greyScale = QStringLiteral("Grade 1: ") + percent(f.grade1Percent) +
+                      QStringLiteral("  2: ") + percent(f.grade2Percent) + QStringLiteral("  3: ") +
+                      percent(f.grade3Percent) + QStringLiteral("  Out: ") + percent(f.outPercent);
+    texts.colours = QStringLiteral("In: ") + percent(f.coloursInPercent) +
+                    QStringLiteral("  Out: ") + percent(f.coloursOutPercent);
     return texts;
 }
 

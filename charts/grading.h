@@ -35,6 +35,24 @@ struct GradingTexts {
 };
 GradingTexts gradeReport(const Tcaldaten& report, const PatchCatalogue& targets);
 
+// The counts and percentages the two texts are made of. The grade counts are cumulative: a
+// slot inside grade 1 is inside grades 2 and 3 as well.
+struct GradingFigures {
+    int greySlots = 0;  // Grey20..Grey2
+    int grade1 = 0;
+    int grade2 = 0;
+    int grade3 = 0;
+    float grade1Percent = 0.0f;
+    float grade2Percent = 0.0f;
+    float grade3Percent = 0.0f;
+    float outPercent = 0.0f;
+    int colours = 0;  // EBU1..EBU15
+    int coloursIn = 0;
+    float coloursInPercent = 0.0f;
+    float coloursOutPercent = 0.0f;
+};
+GradingFigures gradeFigures(const Tcaldaten& report, const PatchCatalogue& targets);
+
 // The power-law target gamma: the setting's number (`targetGammaValue` of the settings store),
 // or 2.35 when there is none or it is below 1.
 float effectiveTargetGamma(const QString& targetGamma);
