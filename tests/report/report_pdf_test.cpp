@@ -6,23 +6,16 @@
 #include "report/pdf_export.h"
 #include "report/pdf_finishing.h"
 #include "report/report_filling.h"
+#include "tests/report/poppler_tools.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace vqs {
 namespace {
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return QStringLiteral("<failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Whether `needles` appear in `text` in this order.
 ::testing::AssertionResult inOrder(const QString& text, const QStringList& needles) {
@@ -46,8 +39,13 @@ class ExportedReport : public ::testing::Test {
         Tcaldaten report = makeGalleryReport(targets);
         report.repdate = QStringLiteral("10.12.2026");
         const Tprobevals reading;
-        const ReportInputs inputs{report, targets, reading, QStringLiteral("SN 42/7"),
-                                  QStringLiteral("Studio \"A\""), QStringLiteral("2.35"), false};
+        const ReportInputs inputs{report,
+                                  targets,
+                                  reading,
+                                  QStringLiteral("SN 42/7"),
+                                  QStringLiteral("Studio \"A\""),
+                                  QStringLiteral("2.35"),
+                                  false};
         const ReportDocument document = fillReport(inputs);
         path_ = new QString(folder_->filePath(document.title));
         steps_ = new QList<int>;
@@ -61,9 +59,10 @@ class ExportedReport : public ::testing::Test {
         delete folder_;
     }
     static QString page(int n) {
-        return run(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
-                    QString::number(n), QStringLiteral("-layout"), *path_, QStringLiteral("-")});
+        return runTool(
+            QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
+             QStringLiteral("-layout"), *path_, QStringLiteral("-")});
     }
 
     static QTemporaryDir* folder_;
@@ -84,7 +83,7 @@ TEST_F(ExportedReport, IsWrittenUnderItsSafeNameWithProgress) {
 }
 
 TEST_F(ExportedReport, DocumentInformation) {
-    const QString info = run(QStringLiteral("pdfinfo"), {*path_});
+    const QString info = runTool(QStringLiteral("pdfinfo"), {*path_});
     const QStringList expected = {
         "Title:           VQSREPORT_SN427_StudioA_10.12.2026.pdf",
         "Subject:         Lumiquest Report",
@@ -120,8 +119,8 @@ TEST_F(ExportedReport, PagesCarryTheirTextsInOrder) {
          "specified value", "Tolerances", "real curve (DUT)"},
         {"2.4 Grey scale reproduction", "Grey", "Grade", "Measurement", "D65", "Tolerance",
          "EBU Grade 1", "EBU Grade 2", "EBU Grade 3",
-         "Gray-scale reproduction measurements results on tolerance ellipses", "Grade 1:",
-         "Manufacturer", "REC 709", "Gray-scale measurements"},
+         "Gray-scale reproduction measurements results on tolerance ellipses",
+         "Grade 1:", "Manufacturer", "REC 709", "Gray-scale measurements"},
         {"2.5 Color gamut and colour reproduction", "G", "R", "DUT", "REC 709", "100% White", "B",
          "color gamut and color reproduction"},
         {"EBU Color", "Y%", "u'", "v'", "d u'", "d v'", "d Y(%)", "Tol",
@@ -156,31 +155,32 @@ TEST_F(ExportedReport, GreyTableHasTwentyGradesBesideTwentyOneLines) {
 TEST_F(ExportedReport, EbuTableRowsReadBackAsWritten) {
     const QString text = page(5);
     // EBU1's targets and its measured deviation of the gallery monitor, one row of the table.
-    static const QRegularExpression firstRow(
-        QStringLiteral("\\n\\s*1\\s+9\\.6\\s+0\\.2530\\s+0\\.5015\\s+-?\\d\\.\\d{5}\\s+-?\\d\\.\\d{5}"
-                       "\\s+-?\\d+\\.\\d{3}\\s+(In|Out)"));
+    static const QRegularExpression firstRow(QStringLiteral(
+        "\\n\\s*1\\s+9\\.6\\s+0\\.2530\\s+0\\.5015\\s+-?\\d\\.\\d{5}\\s+-?\\d\\.\\d{5}"
+        "\\s+-?\\d+\\.\\d{3}\\s+(In|Out)"));
     EXPECT_TRUE(firstRow.match(text).hasMatch()) << text.toStdString();
 }
 
 TEST_F(ExportedReport, TwelvePicturesAtTheirPixelSizes) {
-    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), *path_})
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                  .mid(2);
+    const QStringList lines =
+        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), *path_})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .mid(2);
     QStringList placed;
     for (const QString& line : lines) {
         const QStringList cols = line.simplified().split(QLatin1Char(' '));
         if (cols.size() < 5 || cols[2] != QStringLiteral("image")) continue;
         placed << cols[0] + QLatin1Char(':') + cols[3] + QLatin1Char('x') + cols[4];
     }
-    EXPECT_EQ(placed, (QStringList{"1:600x300", "1:600x300", "2:600x300", "2:600x300",
-                                   "3:380x380", "3:380x380", "4:270x190", "4:270x190",
-                                   "4:380x380", "4:270x190", "5:458x458", "6:458x458"}));
+    EXPECT_EQ(placed, (QStringList{"1:600x300", "1:600x300", "2:600x300", "2:600x300", "3:380x380",
+                                   "3:380x380", "4:270x190", "4:270x190", "4:380x380", "4:270x190",
+                                   "5:458x458", "6:458x458"}));
 }
 
 TEST(PdfExportFailure, AMissingFolderIsReportedAndLeavesNothing) {
     QTemporaryDir folder;
-    ReportDocument document = fillReport({Tcaldaten{}, makePatchCatalogue(), Tprobevals{}, {}, {},
-                                          QStringLiteral("2.35"), false});
+    ReportDocument document = fillReport(
+        {Tcaldaten{}, makePatchCatalogue(), Tprobevals{}, {}, {}, QStringLiteral("2.35"), false});
     const QString path = folder.filePath(QStringLiteral("missing/report.pdf"));
     const PdfExportResult result = exportReportPdf(document, path);
     EXPECT_FALSE(result.ok);
@@ -195,8 +195,8 @@ TEST(PdfExportFailure, AnExistingFileIsReplacedWhole) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(4 << 20, 'x'));
     old.close();
-    ReportDocument document = fillReport({Tcaldaten{}, makePatchCatalogue(), Tprobevals{}, {}, {},
-                                          QStringLiteral("2.35"), false});
+    ReportDocument document = fillReport(
+        {Tcaldaten{}, makePatchCatalogue(), Tprobevals{}, {}, {}, QStringLiteral("2.35"), false});
     const PdfExportResult result = exportReportPdf(document, path);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     QFile written(path);
