@@ -1,7 +1,8 @@
 #pragma once
 // The report as a PDF file: laid out by the report renderer on a PDF writer, then finished with
-// the document information Qt's writer cannot set (author, subject) and with every stream left
-// uncompressed, and written so that a failure never leaves half a file or costs the old one.
+// the document information Qt's writer cannot set (author, subject), with every stream left
+// uncompressed and the pictures indexed, and written so that a failure never leaves half a file
+// or costs the old one.
 
 #include "report/pdf_finishing.h"
 #include "report/report_document.h"
