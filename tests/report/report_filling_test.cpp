@@ -1,10 +1,10 @@
 // Filling the report: its name, identity, page captions, grades, the EBU deviation table and
 // the pictures, for a measured monitor and for reports with nothing or no white measured.
 
-#include "report/report_filling.h"
 #include "charts/chromaticity_locus.h"
 #include "charts/gallery_report.h"
 #include "charts/gamma_panel.h"
+#include "report/report_filling.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,12 @@ TEST_P(ReportFileName, KeepsOnlyLettersDigitsAndSafePunctuation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportFileName,
-    ::testing::Values(FileNameCase{"A/B 12", "Studio \"One\" 'X'", "10.12.2026",
-                                   "VQSREPORT_AB12_StudioOneX_10.12.2026.pdf"},
-                      FileNameCase{"", "", "10.12.2026", "VQSREPORT___10.12.2026.pdf"},
-                      FileNameCase{"..\\..\\etc", "Grüße_ü-1", "12/10/26",
-                                   "VQSREPORT_....etc_Gre_-1_121026.pdf"},
-                      FileNameCase{"SN:7", "Monitor\t\n", "", "VQSREPORT_SN7_Monitor_.pdf"}));
+    ::testing::Values(
+        FileNameCase{"A/B 12", "Studio \"One\" 'X'", "10.12.2026",
+                     "VQSREPORT_AB12_StudioOneX_10.12.2026.pdf"},
+        FileNameCase{"", "", "10.12.2026", "VQSREPORT___10.12.2026.pdf"},
+        FileNameCase{"..\\..\\etc", "Grüße_ü-1", "12/10/26", "VQSREPORT_....etc_Gre_-1_121026.pdf"},
+        FileNameCase{"SN:7", "Monitor\t\n", "", "VQSREPORT_SN7_Monitor_.pdf"}));
 
 XyzTriple fromUvY(float up, float vp, float Y) {
     const XyPoint p = uvToXy(up, vp);

@@ -39,13 +39,8 @@ class ExportedReport : public ::testing::Test {
         Tcaldaten report = makeGalleryReport(targets);
         report.repdate = QStringLiteral("10.12.2026");
         const Tprobevals reading;
-        const ReportInputs inputs{report,
-                                  targets,
-                                  reading,
-                                  QStringLiteral("SN 42/7"),
-                                  QStringLiteral("Studio \"A\""),
-                                  QStringLiteral("2.35"),
-                                  false};
+        const ReportInputs inputs{report, targets, reading, QStringLiteral("SN 42/7"),
+                                  QStringLiteral("Studio \"A\""), QStringLiteral("2.35"), false};
         const ReportDocument document = fillReport(inputs);
         path_ = new QString(folder_->filePath(document.title));
         steps_ = new QList<int>;
@@ -119,8 +114,8 @@ TEST_F(ExportedReport, PagesCarryTheirTextsInOrder) {
          "specified value", "Tolerances", "real curve (DUT)"},
         {"2.4 Grey scale reproduction", "Grey", "Grade", "Measurement", "D65", "Tolerance",
          "EBU Grade 1", "EBU Grade 2", "EBU Grade 3",
-         "Gray-scale reproduction measurements results on tolerance ellipses",
-         "Grade 1:", "Manufacturer", "REC 709", "Gray-scale measurements"},
+         "Gray-scale reproduction measurements results on tolerance ellipses", "Grade 1:",
+         "Manufacturer", "REC 709", "Gray-scale measurements"},
         {"2.5 Color gamut and colour reproduction", "G", "R", "DUT", "REC 709", "100% White", "B",
          "color gamut and color reproduction"},
         {"EBU Color", "Y%", "u'", "v'", "d u'", "d v'", "d Y(%)", "Tol",
@@ -155,9 +150,9 @@ TEST_F(ExportedReport, GreyTableHasTwentyGradesBesideTwentyOneLines) {
 TEST_F(ExportedReport, EbuTableRowsReadBackAsWritten) {
     const QString text = page(5);
     // EBU1's targets and its measured deviation of the gallery monitor, one row of the table.
-    static const QRegularExpression firstRow(QStringLiteral(
-        "\\n\\s*1\\s+9\\.6\\s+0\\.2530\\s+0\\.5015\\s+-?\\d\\.\\d{5}\\s+-?\\d\\.\\d{5}"
-        "\\s+-?\\d+\\.\\d{3}\\s+(In|Out)"));
+    static const QRegularExpression firstRow(
+        QStringLiteral("\\n\\s*1\\s+9\\.6\\s+0\\.2530\\s+0\\.5015\\s+-?\\d\\.\\d{5}\\s+-?\\d\\.\\d{5}"
+                       "\\s+-?\\d+\\.\\d{3}\\s+(In|Out)"));
     EXPECT_TRUE(firstRow.match(text).hasMatch()) << text.toStdString();
 }
 
@@ -172,15 +167,15 @@ TEST_F(ExportedReport, TwelvePicturesAtTheirPixelSizes) {
         if (cols.size() < 5 || cols[2] != QStringLiteral("image")) continue;
         placed << cols[0] + QLatin1Char(':') + cols[3] + QLatin1Char('x') + cols[4];
     }
-    EXPECT_EQ(placed, (QStringList{"1:600x300", "1:600x300", "2:600x300", "2:600x300", "3:380x380",
-                                   "3:380x380", "4:270x190", "4:270x190", "4:380x380", "4:270x190",
-                                   "5:458x458", "6:458x458"}));
+    EXPECT_EQ(placed, (QStringList{"1:600x300", "1:600x300", "2:600x300", "2:600x300",
+                                   "3:380x380", "3:380x380", "4:270x190", "4:270x190",
+                                   "4:380x380", "4:270x190", "5:458x458", "6:458x458"}));
 }
 
 TEST(PdfExportFailure, AMissingFolderIsReportedAndLeavesNothing) {
     QTemporaryDir folder;
-    ReportDocument document = fillReport(
-        {Tcaldaten{}, makePatchCatalogue(), Tprobevals{}, {}, {}, QStringLiteral("2.35"), false});
+    ReportDocument document = fillReport({Tcaldaten{}, makePatchCatalogue(), Tprobevals{}, {}, {},
+                                          QStringLiteral("2.35"), false});
     const QString path = folder.filePath(QStringLiteral("missing/report.pdf"));
     const PdfExportResult result = exportReportPdf(document, path);
     EXPECT_FALSE(result.ok);
@@ -195,8 +190,8 @@ TEST(PdfExportFailure, AnExistingFileIsReplacedWhole) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(4 << 20, 'x'));
     old.close();
-    ReportDocument document = fillReport(
-        {Tcaldaten{}, makePatchCatalogue(), Tprobevals{}, {}, {}, QStringLiteral("2.35"), false});
+    ReportDocument document = fillReport({Tcaldaten{}, makePatchCatalogue(), Tprobevals{}, {}, {},
+                                          QStringLiteral("2.35"), false});
     const PdfExportResult result = exportReportPdf(document, path);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     QFile written(path);
