@@ -33,7 +33,7 @@ QByteArray layOutPdf(const ReportDocument& document, const ExportProgress& progr
 }  // namespace
 
 QByteArray renderReportPdf(const ReportDocument& document, QString* error,
-                           const ExportProgress& progress) {
+                           const ExportProgress& progress, PdfPictureColours pictures) {
     QString problem;
     if (!prepareReport(document, &problem)) {
         if (error) *error = problem;
@@ -44,7 +44,8 @@ QByteArray renderReportPdf(const ReportDocument& document, QString* error,
     if (progress) progress(kReportPages);
     const PdfInformation information{document.title, kPdfAuthor, kPdfSubject, kPdfCreator};
     QString finishError;
-    const std::optional<QByteArray> finished = finishPdf(laidOut, information, &finishError);
+    const std::optional<QByteArray> finished =
+        finishPdf(laidOut, information, &finishError, pictures);
     if (!finished) {
         if (error) *error = QStringLiteral("The PDF could not be finished: ") + finishError;
         return {};

@@ -1,5 +1,7 @@
 #include "report/pdf_finishing.h"
 
+#include "report/pdf_picture_colours.h"
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -40,7 +42,7 @@ QByteArray writeUncompressed(QPDF& pdf) {
 }  // namespace
 
 std::optional<QByteArray> finishPdf(const QByteArray& bytes, const PdfInformation& information,
-                                    QString* error) {
+                                    QString* error, PdfPictureColours pictures) {
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -50,6 +52,7 @@ std::optional<QByteArray> finishPdf(const QByteArray& bytes, const PdfInformatio
         setEntry(info, "/Author", information.author);
         setEntry(info, "/Subject", information.subject);
         setEntry(info, "/Creator", information.creator);
+        if (pictures == PdfPictureColours::indexed) indexPdfPictures(pdf);
         return writeUncompressed(pdf);
     } catch (const std::exception& e) {
         if (error) *error = QString::fromLocal8Bit(e.what());

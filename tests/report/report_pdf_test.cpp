@@ -6,23 +6,16 @@
 #include "report/pdf_export.h"
 #include "report/pdf_finishing.h"
 #include "report/report_filling.h"
+#include "tests/report/poppler_tools.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace vqs {
 namespace {
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return QStringLiteral("<failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Whether `needles` appear in `text` in this order.
 ::testing::AssertionResult inOrder(const QString& text, const QStringList& needles) {
@@ -61,9 +54,10 @@ class ExportedReport : public ::testing::Test {
         delete folder_;
     }
     static QString page(int n) {
-        return run(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
-                    QString::number(n), QStringLiteral("-layout"), *path_, QStringLiteral("-")});
+        return runTool(
+            QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
+             QStringLiteral("-layout"), *path_, QStringLiteral("-")});
     }
 
     static QTemporaryDir* folder_;
@@ -84,7 +78,7 @@ TEST_F(ExportedReport, IsWrittenUnderItsSafeNameWithProgress) {
 }
 
 TEST_F(ExportedReport, DocumentInformation) {
-    const QString info = run(QStringLiteral("pdfinfo"), {*path_});
+    const QString info = runTool(QStringLiteral("pdfinfo"), {*path_});
     const QStringList expected = {
         "Title:           VQSREPORT_SN427_StudioA_10.12.2026.pdf",
         "Subject:         Lumiquest Report",
@@ -163,9 +157,10 @@ TEST_F(ExportedReport, EbuTableRowsReadBackAsWritten) {
 }
 
 TEST_F(ExportedReport, TwelvePicturesAtTheirPixelSizes) {
-    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), *path_})
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                  .mid(2);
+    const QStringList lines =
+        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), *path_})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .mid(2);
     QStringList placed;
     for (const QString& line : lines) {
         const QStringList cols = line.simplified().split(QLatin1Char(' '));

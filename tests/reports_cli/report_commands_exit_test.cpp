@@ -90,7 +90,9 @@ TEST(ReportCommandExit, StatusForEveryKindOfInput) {
         EXPECT_EQ(o.status, c.status) << o.err.toStdString();
         const QString& said = c.status == 0 ? o.out : o.err;
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
-        if (c.status == 0) EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+        }
     }
 }
 
