@@ -5,6 +5,7 @@
 #include "data/log_files.h"
 #include "data/recovery_file.h"
 #include "data/settings_store.h"
+#include "platform/vendor_host.h"
 #include "probes/qsp720_cal_file.h"
 
 #include <QDir>
@@ -48,10 +49,10 @@ std::vector<VendorLibraryTrouble> libraryTroubles(ProbeDriverTable& drivers) {
 // crashed while the system's search was loading it has no folder yet).
 QString leftOutText(const VendorLibraryTrouble& trouble) {
     const QFileInfo file(trouble.file);
-    const QString where = trouble.file.contains(QLatin1Char('/'))
-                              ? QStringLiteral("in the folder %1")
-                                    .arg(QDir::toNativeSeparators(file.absolutePath()))
-                              : QStringLiteral("found by the system's library search");
+    const QString where =
+        trouble.file.contains(QLatin1Char('/'))
+            ? QStringLiteral("in the folder %1").arg(QDir::toNativeSeparators(file.absolutePath()))
+            : QStringLiteral("found by the system's library search");
     return QStringLiteral(
                "The last start of Lumiquest ended while the %1 library was starting: the file "
                "%2 %3. It was left out this time, so no %1 is listed. Remove or replace that "
@@ -103,10 +104,9 @@ Qsp720Driver::Hooks ProbeSession::qsp720Hooks() {
                        PromptButtons::OkCancel, [](PromptAnswer) {});
     };
     hooks.scanDoubtful = [this](const QString& question) {
-        afterTick_.ask(PromptKind::Warning, question, PromptButtons::YesNo,
-                       [this](PromptAnswer answer) {
-                           qsp720_->settleHeldScan(answer == PromptAnswer::Yes);
-                       });
+        afterTick_.ask(
+            PromptKind::Warning, question, PromptButtons::YesNo,
+            [this](PromptAnswer answer) { qsp720_->settleHeldScan(answer == PromptAnswer::Yes); });
     };
     hooks.tell = [this](const QString& text) { afterTick_.tell(PromptKind::Warning, text); };
     hooks.logMeasurement = [this](int row, float X, float Y, float Z,
@@ -208,7 +208,8 @@ bool ProbeSession::pollFirst(int firstRow, Tprobevals& first) {
 void ProbeSession::releaseDeselectedFirst(int firstRow) {
     const int active = firstActiveProbe_;
     if (active == 0 || active == firstRow || active == secondActiveProbe_) return;
-    if (probeTypeAt(probes_, active) == kProbeQsp720) drivers_.forType(kProbeQsp720).release(active);
+    if (probeTypeAt(probes_, active) == kProbeQsp720)
+        drivers_.forType(kProbeQsp720).release(active);
     firstActiveProbe_ = 0;
 }
 
@@ -235,7 +236,24 @@ bool ProbeSession::pollSecond(int secondIndex, const Tprobevals& first, Tprobeva
     const int secondRow = secondIndex > 0 ? r2 : -1;
     secondFreshness_.update(secondRow, got, cycleTicks_ * kTickMs, reachable(secondRow));
     releaseDeselectedSecond(r2);
+    tellLibrariesGivenUp();
     return got;
+}
+
+// A library whose host failed again and again is given up; the operator hears of it once,
+// after the tick, and the status text keeps saying so.
+void ProbeSession::tellLibrariesGivenUp() {
+    for (const VendorLibraryTrouble& trouble : libraryTroubles(drivers_)) {
+        if (!trouble.givenUp || toldGivenUp_.contains(trouble.file)) continue;
+        toldGivenUp_ << trouble.file;
+        afterTick_.tell(
+            PromptKind::Warning,
+            QStringLiteral("The %1 library %2 stopped working %3 times, so it was given up: no %1 "
+                           "readings until Lumiquest is started again. The working report is "
+                           "kept. Remove or replace that file if this happens again.")
+                .arg(trouble.probe, QDir::toNativeSeparators(trouble.file))
+                .arg(kMostRestarts + 1));
+    }
 }
 
 void ProbeSession::releaseDeselectedSecond(int r2) {
@@ -273,11 +291,14 @@ QString ProbeSession::firstFreshnessText() const {
 // Why a run stands still, short enough to leave room for where it stands.
 QString ProbeSession::firstHoldUp() const {
     switch (firstFreshness_.liveness()) {
-        case ProbeLiveness::Waiting: return QStringLiteral("Probe 1 has not delivered yet");
+        case ProbeLiveness::Waiting:
+            return QStringLiteral("Probe 1 has not delivered yet");
         case ProbeLiveness::Silent:
             return QStringLiteral("Probe 1 silent for %1 s").arg(firstFreshness_.quietMs() / 1000);
-        case ProbeLiveness::NoProbe: return QStringLiteral("No probe in position 1");
-        default: return {};
+        case ProbeLiveness::NoProbe:
+            return QStringLiteral("No probe in position 1");
+        default:
+            return {};
     }
 }
 
