@@ -33,7 +33,7 @@ struct Tsprad;
 
 // What the session needs the window to show.
 class ProbeSessionView {
-  public:
+public:
     virtual ~ProbeSessionView() = default;
     // A probe joined the list (the CS-2000's port search found one): the lists show it.
     virtual void probeListChanged() = 0;
@@ -61,7 +61,7 @@ struct ProbeStatusLine {
 };
 
 class ProbeSession {
-  public:
+public:
     ProbeSession(ProbeList& probes, const Settings& settings, ProbeServices services,
                  ProbeSessionView& view, StepTrace& trace);
     ~ProbeSession();
@@ -121,7 +121,7 @@ class ProbeSession {
     Cs200Driver* cs200() { return cs200_.get(); }
     JetiDriver* jeti() { return jeti_.get(); }
 
-  private:
+private:
     bool poll(int row, Tprobevals& reading);
     void releaseDeselectedSecond(int secondRow);
     void tellLibrariesGivenUp();
@@ -143,7 +143,7 @@ class ProbeSession {
 
     ProbeFreshness firstFreshness_;
     ProbeFreshness secondFreshness_;
-    int64_t cycleTicks_ = 0;    // measurement ticks so far: the clock of the probes' rhythm
+    int64_t cycleTicks_ = 0;  // measurement ticks so far: the clock of the probes' rhythm
     int firstActiveProbe_ = 0;  // probe rows last polled, to release when deselected
     int secondActiveProbe_ = 0;
     int firstRowThisTick_ = -1;  // what the first position polled in this tick
