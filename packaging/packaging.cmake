@@ -86,3 +86,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, fonts-dejavu-core")
 
 include(CPack)
+
+# The host the probe makers' libraries run in, where the program looks for it: beside the
+# makers' libraries, <bin>/../lib/lumiquest.
+install(TARGETS lumiquest-vendor-host RUNTIME DESTINATION lib/lumiquest COMPONENT program)

@@ -1,6 +1,9 @@
 #include "platform/vendor_library.h"
 
 #include "platform/regular_file.h"
+#include "platform/vendor_calls.h"
+#include "platform/vendor_host.h"
+#include "platform/vendor_proxies.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,8 +14,6 @@
 
 #include <cstdio>
 
-#include <dlfcn.h>
-#include <link.h>
 
 namespace vqs {
 
@@ -46,24 +47,23 @@ void tellMissingOnce(const QString& name, const QString& reason) {
                        .arg(VendorLibrary::fileNameOf(name), reason));
 }
 
-// Where the dynamic linker found a library it loaded by its bare name; the name when it cannot
-// say.
-QString systemPathOf(const QString& file) {
-    void* handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_NOLOAD);
-    if (handle == nullptr) return file;
-    link_map* map = nullptr;
-    QString path = file;
-    if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr &&
-        *map->l_name != '\0')
-        path = QFile::decodeName(map->l_name);
-    ::dlclose(handle);
-    return path;
-}
-
 }  // namespace
 
 QString vendorLibraryTroubleText(const VendorLibraryTrouble& trouble) {
     const QString file = QFileInfo(trouble.file).fileName();
+    const QString path = QDir::toNativeSeparators(trouble.file);
+    if (trouble.givenUp)
+        return QStringLiteral("%1 stopped working: its library %2 failed %3 times and was given up")
+            .arg(trouble.probe, path)
+            .arg(kMostRestarts + 1);
+    if (trouble.stoppedWorking)
+        return QStringLiteral("%1 stopped working: its library %2 ended; restarted")
+            .arg(trouble.probe, path);
+    if (trouble.notResponding)
+        return QStringLiteral(
+                   "%1 not responding: its library %2 did not answer within %3 ms; restarted")
+            .arg(trouble.probe, path)
+            .arg(kCallLimitMs);
     if (trouble.crashedLastStart)
         return QStringLiteral("%1 crashed the last start: no %2 this time")
             .arg(file, trouble.probe);
@@ -90,33 +90,43 @@ bool VendorLibrary::load(const QString& name) {
     if (takeStartMark(name)) return false;
     const QString file = fileNameOf(name);
     QStringList failures;
+    QString why;
     for (const QString& folder : searchFolders()) {
         const QString path = QDir(folder).filePath(file);
         if (!QFileInfo(path).isFile()) continue;
-        if (loadFrom(path, name)) {
+        if (loadFrom(path, folder, name, why)) {
             loadedFrom_ = path;
             troubleFile_ = path;
             return true;
         }
-        failures << library_.errorString();
+        failures << why;
     }
     // The system's search: the bare name, as the dynamic linker looks it up.
-    if (loadFrom(file, name)) {
-        troubleFile_ = systemPathOf(file);
+    if (loadFrom(file, QString(), name, why)) {
+        troubleFile_ = why;  // where the dynamic linker found it
         setMark(name, troubleFile_);  // from now on the mark names the file itself
         return true;
     }
-    failures << library_.errorString();
+    failures << why;
     tellMissingOnce(name, failures.join(QStringLiteral("; ")));
     return false;
 }
 
-// Loading runs the library's own initialisers: the mark is there before.
-bool VendorLibrary::loadFrom(const QString& path, const QString& name) {
+// Loading runs the library's own initialisers, in its host. On success `why` is the file the
+// host loaded.
+bool VendorLibrary::loadFrom(const QString& path, const QString& folder, const QString& name,
+                             QString& why) {
     setMark(name, path);
-    library_.setFileName(path);
-    library_.setLoadHints(QLibrary::PreventUnloadHint);
-    if (library_.load()) return true;
+    VendorHost& host = VendorHost::of(name, folder);
+    host_ = &host;
+    name_ = name;
+    const std::optional<QString> loaded = host.load(name, path, why);
+    if (loaded) {
+        why = *loaded;
+        loaded_ = true;
+        return true;
+    }
+    why = QStringLiteral("%1: %2").arg(path, why);
     startUpDone();
     return false;
 }
@@ -167,12 +177,14 @@ QString VendorLibrary::markPath(const QString& name) const {
 }
 
 QFunctionPointer VendorLibrary::resolve(const char* symbol) {
-    if (!library_.isLoaded()) return nullptr;
-    const QFunctionPointer function = library_.resolve(symbol);
+    if (!loaded_) return nullptr;
+    const int call = vendor::callId(name_.toStdString(), symbol);
+    const QFunctionPointer function =
+        call >= 0 && host_->resolve(call) ? bindVendorProxy(*host_, call) : nullptr;
     // A library of the right name that lacks a function is the wrong version or another
     // maker's: say which export is missing, once, so the probe's absence can be explained.
     if (function == nullptr) {
-        const QString file = library_.fileName();
+        const QString file = loadedFrom_.isEmpty() ? troubleFile_ : loadedFrom_;
         if (!missing_.contains(QLatin1String(symbol))) missing_ << QLatin1String(symbol);
         tellOnce(file + QLatin1Char('\n') + QLatin1String(symbol),
                  QStringLiteral("probe library %1 lacks the export %2")
@@ -182,12 +194,25 @@ QFunctionPointer VendorLibrary::resolve(const char* symbol) {
 }
 
 std::optional<VendorLibraryTrouble> VendorLibrary::trouble() const {
-    if (!crashedLastStart_ && missing_.isEmpty()) return std::nullopt;
-    return VendorLibraryTrouble{{}, troubleFile_, missing_, crashedLastStart_};
+    VendorLibraryTrouble trouble{{}, troubleFile_, missing_, crashedLastStart_};
+    // Only the library whose call its host was in when it failed.
+    if (host_ != nullptr) {
+        const VendorHostIncident incident = host_->incident();
+        if (incident.library == name_) {
+            trouble.stoppedWorking = incident.fault == VendorHostFault::StoppedWorking;
+            trouble.notResponding = incident.fault == VendorHostFault::NotResponding;
+            trouble.givenUp = incident.fault == VendorHostFault::GivenUp;
+        }
+    }
+    if (!crashedLastStart_ && missing_.isEmpty() && !trouble.stoppedWorking &&
+        !trouble.notResponding && !trouble.givenUp)
+        return std::nullopt;
+    return trouble;
 }
 
+// The host keeps the library: the lab, or another driver, may still call it.
 void VendorLibrary::unload() {
-    if (library_.isLoaded()) library_.unload();
+    loaded_ = false;
     loadedFrom_.clear();
 }
 

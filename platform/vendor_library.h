@@ -11,14 +11,16 @@
 // leave threads or callbacks behind, and the virtual lab holds the stand-in open beside the
 // driver.
 //
-// A maker's library runs in the program's process, so one that crashes while it starts takes
-// the program with it, at every start. With a mark folder, load() leaves a small file there,
+// A maker's library runs in a host process of its own (platform/vendor_host.*), never in the
+// program's: the functions resolve() hands out carry each call there. A library that crashes or
+// hangs costs its probes, not the program; trouble() then says so. The start-up mark stays as a
+// second guard around the drivers' start-up, which works on what the library hands back: with
+// a mark folder, load() leaves a small file there,
 // "<library file name>.starting" holding the library's path, before the library's code first
 // runs, and startUpDone() takes it away once the driver's start-up calls have returned. A mark
 // found by the next load() means that start ended inside the library: it is left out once (the
 // mark is taken away, so the start after tries it again) and named as a trouble.
 
-#include <QLibrary>
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +37,19 @@ struct VendorLibraryTrouble {
     QString file;                   // the library file, with its folder where it was found in one
     QStringList missingExports;     // exports the program needs that it lacks
     bool crashedLastStart = false;  // the last start ended inside it; left out this time
+    // Its host ended (stopped working) or did not answer in time (not responding) in a call of
+    // this library, and is being restarted; or it was restarted too often and given up.
+    bool stoppedWorking = false;
+    bool notResponding = false;
+    bool givenUp = false;
 };
 
 // A short line for the probe's status text: the library's file name, what is wrong with it and
-// that the probe type is absent ("libqsp72XP.so lacks SWDscanLV: no QSP720").
+// that the probe type is absent ("libqsp72XP.so lacks SWDscanLV: no QSP720"); for a library that
+// stopped working or does not respond, the probe type and the library's path.
 QString vendorLibraryTroubleText(const VendorLibraryTrouble& trouble);
+
+class VendorHost;
 
 class VendorLibrary {
   public:
@@ -58,8 +68,9 @@ class VendorLibrary {
     bool takeStartMark(const QString& name);
     // The driver's start-up calls into the library have returned: the mark goes.
     void startUpDone();
-    bool isLoaded() const { return library_.isLoaded(); }
-    // An export by name; null when the library is not loaded or lacks it (a lacking export is
+    bool isLoaded() const { return loaded_; }
+    // An export by name, as a function that calls it in the library's host; null when the
+    // library is not loaded or lacks it (a lacking export is
     // named once per process on standard error, and kept for missingExports()).
     QFunctionPointer resolve(const char* symbol);
     // The same, as the function type the maker declares.
@@ -81,11 +92,14 @@ class VendorLibrary {
     static QString fileNameOf(const QString& name) { return "lib" + name + ".so"; }
 
   private:
-    bool loadFrom(const QString& path, const QString& name);
+    bool loadFrom(const QString& path, const QString& folder, const QString& name,
+                  QString& why);
     void setMark(const QString& name, const QString& path);
     QString markPath(const QString& name) const;
 
-    QLibrary library_;
+    VendorHost* host_ = nullptr;  // the host of the last library loaded; kept after unload()
+    QString name_;
+    bool loaded_ = false;
     QString loadedFrom_;
     QString markFolder_;
     QString markWritten_;  // the mark file this load left, until startUpDone()

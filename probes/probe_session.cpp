@@ -5,6 +5,7 @@
 #include "data/log_files.h"
 #include "data/recovery_file.h"
 #include "data/settings_store.h"
+#include "platform/vendor_host.h"
 #include "probes/qsp720_cal_file.h"
 
 #include <QDir>
@@ -235,7 +236,24 @@ bool ProbeSession::pollSecond(int secondIndex, const Tprobevals& first, Tprobeva
     const int secondRow = secondIndex > 0 ? r2 : -1;
     secondFreshness_.update(secondRow, got, cycleTicks_ * kTickMs, reachable(secondRow));
     releaseDeselectedSecond(r2);
+    tellLibrariesGivenUp();
     return got;
+}
+
+// A library whose host failed again and again is given up; the operator hears of it once,
+// after the tick, and the status text keeps saying so.
+void ProbeSession::tellLibrariesGivenUp() {
+    for (const VendorLibraryTrouble& trouble : libraryTroubles(drivers_)) {
+        if (!trouble.givenUp || toldGivenUp_.contains(trouble.file)) continue;
+        toldGivenUp_ << trouble.file;
+        afterTick_.tell(
+            PromptKind::Warning,
+            QStringLiteral("The %1 library %2 stopped working %3 times, so it was given up: no %1 "
+                           "readings until Lumiquest is started again. The working report is "
+                           "kept. Remove or replace that file if this happens again.")
+                .arg(trouble.probe, QDir::toNativeSeparators(trouble.file))
+                .arg(kMostRestarts + 1));
+    }
 }
 
 void ProbeSession::releaseDeselectedSecond(int r2) {

@@ -124,6 +124,7 @@ public:
 private:
     bool poll(int row, Tprobevals& reading);
     void releaseDeselectedSecond(int secondRow);
+    void tellLibrariesGivenUp();
     bool reachable(int row) const;
     Qsp720Driver::Hooks qsp720Hooks();
 
@@ -148,6 +149,7 @@ private:
     int firstRowThisTick_ = -1;  // what the first position polled in this tick
     bool gotFirstThisTick_ = false;
     bool logNextMeasurement_ = false;
+    QStringList toldGivenUp_;  // the library files the operator was told were given up
 };
 
 }  // namespace vqs

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 #define VQS_EXPORT __attribute__((visibility("default")))
@@ -100,6 +101,11 @@ struct Bus {
 Bus& bus() {
     static Bus the;
     return the;
+}
+
+// A broken library's ways to fail the program: it never returns, or it ends the process.
+[[noreturn]] void hangForever() {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 std::string serialOf(int device) {
@@ -263,6 +269,8 @@ VQS_EXPORT int read64_usb(int device, char* reply, int, int capacity) {
     Bus& b = bus();
     const std::lock_guard lock(b.mutex);
     if (reply == nullptr || capacity <= 0) return -1;
+    if (b.fault == kVqsSimCs200HangsInRead) hangForever();
+    if (b.fault == kVqsSimCs200CrashesInRead) std::abort();
     Colorimeter* c = b.at(device);
     if (b.inPieces()) return readPiece(c, reply, capacity);
     const std::string text = c != nullptr && c->open ? c->reply : std::string();

@@ -26,6 +26,8 @@ enum VqsSimCs200Fault {
     // As kVqsSimCs200Pieces, and the first measurement reply's last bytes come late: only
     // after the next command, ahead of its reply.
     kVqsSimCs200PiecesOneLate = 7,
+    kVqsSimCs200HangsInRead = 8,     // read64_usb never returns
+    kVqsSimCs200CrashesInRead = 9,   // read64_usb ends the process
 };
 
 typedef void (*VqsSimCs200RadianceSource)(void* context, float* radiance401);

@@ -18,6 +18,9 @@ enum VqsSimJetiFault {
     kVqsSimJetiNoInstrument = 1,   // the SDK counts no instrument
     kVqsSimJetiCannotOpen = 2,     // opening the device fails
     kVqsSimJetiNeverFinishes = 3,  // a measurement stays busy
+    kVqsSimJetiHangsInStatus = 4,    // JETI_MeasureStatusEx never returns
+    kVqsSimJetiCrashesInStatus = 5,  // JETI_MeasureStatusEx ends the process
+    kVqsSimJetiGarbage = 6,          // X, Y, Z and the spectrum are not numbers
 };
 
 typedef void (*VqsSimJetiRadianceSource)(void* context, float* radiance401);

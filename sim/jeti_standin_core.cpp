@@ -22,6 +22,9 @@
 #include <cmath>
 #include <mutex>
 #include <random>
+#include <thread>
+#include <cstdlib>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -48,6 +51,11 @@ constexpr double kIntegrationMsCdm2 = 2000.0;
 constexpr double kShortestIntegrationMs = 2.0;
 constexpr double kLongestIntegrationMs = 5000.0;
 constexpr double kCalibrationGain = 1.005;
+
+// A broken library's ways to fail the program: it never returns, or it ends the process.
+[[noreturn]] void hangForever() {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
 
 struct Spectroradiometer {
     bool measuring = false;
@@ -204,6 +212,8 @@ VQS_EXPORT uint32_t vqsSimJetiCoreStatus(int32_t handle, int32_t* busy) {
     Spectroradiometer* d = s.deviceOf(handle);
     if (d == nullptr) return kErrorInvalidHandle;
     if (busy == nullptr) return kErrorArgument;
+    if (s.fault == kVqsSimJetiHangsInStatus) hangForever();
+    if (s.fault == kVqsSimJetiCrashesInStatus) std::abort();
     *busy = isFinished(s, *d) ? 0 : 1;
     return 0;
 }
@@ -220,8 +230,9 @@ VQS_EXPORT uint32_t vqsSimJetiCoreXyz(int32_t handle, int32_t first, int32_t las
     for (int nm = std::max(first, 380); nm <= std::min(last, 780); ++nm)
         within[nm - 380] = d->result[nm - 380];
     const vqs::sim::StandInXyz xyz = vqs::sim::standInTristimulus(within);
-    *X = static_cast<float>(xyz.X);
-    *Y = static_cast<float>(xyz.Y);
+    const bool garbage = s.fault == kVqsSimJetiGarbage;
+    *X = garbage ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(xyz.X);
+    *Y = garbage ? std::numeric_limits<float>::infinity() : static_cast<float>(xyz.Y);
     *Z = static_cast<float>(xyz.Z);
     return 0;
 }
@@ -236,6 +247,7 @@ VQS_EXPORT uint32_t vqsSimJetiCoreSpectrum(int32_t handle, int32_t first, int32_
     if (!d->hasResult) return kErrorNoResult;
     for (int nm = first; nm <= last; ++nm)
         values[nm - first] = nm >= 380 && nm <= 780 ? d->result[nm - 380] : 0.0f;
+    if (s.fault == kVqsSimJetiGarbage) values[0] = std::numeric_limits<float>::quiet_NaN();
     return 0;
 }
 

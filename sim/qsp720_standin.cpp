@@ -26,6 +26,7 @@
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <type_traits>
 
 namespace {
@@ -141,6 +142,11 @@ double radianceAt(const std::array<float, kRadianceValues>& radiance, double wav
     buffer[2050] = 25.0f;  // detector temperature, °C
 }
 
+// A broken library's ways to fail the program: it never returns, or it ends the process.
+[[maybe_unused]] [[noreturn]] void hangForever() {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
 bool isDevice(const Instrument& the, int device) {
     return device >= 1 && device <= the.devices();
 }
@@ -193,6 +199,8 @@ int SWDscanLV(int device, float* buffer) {
     Instrument& the = instrument();
     const std::lock_guard lock(the.mutex);
     if (!isDevice(the, device) || buffer == nullptr) return -1;
+    if (the.fault == kVqsSimQsp720HangsInScan) hangForever();
+    if (the.fault == kVqsSimQsp720CrashesInScan) std::abort();
     if (!the.scanning) {
         the.scanning = true;
         the.scanMs = the.rateMs;

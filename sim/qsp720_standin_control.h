@@ -20,6 +20,8 @@ enum VqsSimQsp720Fault {
     kVqsSimQsp720NeverFinishes = 3,  // scans are never finished
     kVqsSimQsp720Saturated = 4,      // far too much light: every pixel clips
     kVqsSimQsp720CrashesInInit = 5,  // SWDinit ends the process, as a broken library does
+    kVqsSimQsp720HangsInScan = 6,    // SWDscanLV never returns
+    kVqsSimQsp720CrashesInScan = 7,  // SWDscanLV ends the process
 };
 
 typedef void (*VqsSimQsp720RadianceSource)(void* context, float* radiance401);

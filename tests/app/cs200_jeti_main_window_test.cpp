@@ -7,6 +7,7 @@
 #include "data/recovery_file.h"
 #include "data/settings_store.h"
 #include "platform/ini_settings_store.h"
+#include "platform/vendor_host.h"
 #include "sim/virtual_lab.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -151,6 +152,84 @@ TEST(LibraryProbesOnTheMainWindow, ALibraryThatEndedTheLastStartIsLeftOutOnceAnd
     for (const QString& file : files)
         EXPECT_FALSE(QFile::exists(marks.filePath(file + kStartMarkSuffix))) << file.toStdString();
     windows.form1->close();
+}
+
+// A library that crashes while its probe is in the first position, and one that hangs in the
+// second: the window keeps ticking without waiting on either, the working report keeps its
+// captured values, the status text names the probe and the library's path, and the operator is
+// told once when a library is given up. $VQS_SCREENSHOT_DIR: the window is kept as a PNG there.
+TEST(LibraryProbesOnTheMainWindow, ALibraryThatCrashesOrHangsLeavesTheWindowAndReport) {
+    QTemporaryDir dir;
+    qputenv("VQS_SERIAL_DIR", dir.filePath("serial").toLocal8Bit());
+    // Hosts of this test's own: the stand-ins from a folder of links.
+    const QByteArray saved = qgetenv(kProbeLibraryDirVariable);
+    const QDir vendor(dir.filePath("vendor"));
+    ASSERT_TRUE(vendor.mkpath("."));
+    for (const char* name :
+         {"libqsp72XP.so", "libkmsecs200.so", "libjeti_core.so", "libjeti_radio_ex.so"})
+        QFile::link(QDir(QStringLiteral(VQS_SIM_VENDOR_DIR)).filePath(QLatin1String(name)),
+                    vendor.filePath(QLatin1String(name)));
+    qputenv(kProbeLibraryDirVariable, vendor.path().toLocal8Bit());
+    sim::VirtualLab lab;
+    ASSERT_TRUE(lab.startCs200());
+    ASSERT_TRUE(lab.startJeti());
+    lab.cs200StandIn().setTimeScale(10.0);
+    lab.jetiStandIn().setTimeScale(10.0);
+    lab.display().show(QColor(235, 235, 235));
+    IniSettingsStore store(dir.filePath("VQS1.0.ini"), kSettingsBaseKey);
+    AppState state;
+    test::ScriptedPrompter prompter;
+    FixedClock clock{QDate(2026, 12, 10), QTime(10, 0)};
+    AppServices services{prompter, clock, store};
+    Windows windows = createWindows(state, services);
+    TForm1& form = *windows.form1;
+    form.Timer1->stop();
+    form.Timer2->stop();
+    ASSERT_EQ(form.firstSM->count(), 3);  // QSP720, JETI, CS-200
+    state.workingReport.xyz[3] = {1.25f, 1.5f, 0.75f};
+    form.firstSM->setCurrentIndex(2);
+    form.firstSMChange();
+    form.scndSM->setCurrentIndex(2);
+    form.scndSMChange();
+
+    lab.cs200StandIn().setFault(kVqsSimCs200CrashesInRead);
+    lab.jetiStandIn().setFault(kVqsSimJetiHangsInStatus);
+    QElapsedTimer tick, all;
+    qint64 slowest = 0;
+    all.start();
+    while (all.elapsed() < (kMostRestarts + 2) * kRestartPauseMs + 2000) {
+        tick.start();
+        form.Timer1Timer();
+        slowest = std::max(slowest, tick.elapsed());
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    // Both libraries may fail in one tick; each waits at most its call's limit.
+    EXPECT_LT(slowest, 2 * kCallLimitMs + 500) << "a tick waited on a library";
+    EXPECT_EQ(state.workingReport.xyz[3].X, 1.25f);
+    EXPECT_EQ(state.workingReport.xyz[3].Y, 1.5f);
+    EXPECT_EQ(state.workingReport.xyz[3].Z, 0.75f);
+
+    form.firstSMMouseEnter();
+    const QString status = form.commonmsg->text();
+    EXPECT_TRUE(status.contains("CS-200 stopped working: its library " +
+                                vendor.filePath("libkmsecs200.so")))
+        << status.toStdString();
+    // The restarted host no longer knows the instrument the driver opened, so it is not asked
+    // into the hang again: not responding, restarted.
+    EXPECT_TRUE(status.contains("JETI specbos not responding: its library " +
+                                vendor.filePath("libjeti_radio_ex.so")))
+        << status.toStdString();
+    const QString told = prompter.shownTexts().join("\n");
+    EXPECT_TRUE(told.contains("The CS-200 library " + vendor.filePath("libkmsecs200.so") +
+                              " stopped working 4 times, so it was given up"))
+        << told.toStdString();
+    EXPECT_EQ(told.count("so it was given up"), 1) << "told once";
+    if (!qEnvironmentVariableIsEmpty("VQS_SCREENSHOT_DIR"))
+        form.grab().save(QDir(qEnvironmentVariable("VQS_SCREENSHOT_DIR"))
+                             .filePath("library_stopped_working.png"));
+    form.close();
+    qputenv(kProbeLibraryDirVariable, saved);
 }
 
 }  // namespace

@@ -23,8 +23,6 @@
 
 #include <functional>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vqs {
 namespace {
@@ -236,30 +234,21 @@ INSTANTIATE_TEST_SUITE_P(StandIn, Qsp720DarkScanJudged,
                                          DarkScanCase{"open after a good one", false, true, true}),
                          test::CaseName{});
 
-// A stand-in that ends the process in SWDinit, started in a child: its mark stays behind, the
-// next start leaves the library out and names its file, and the start after that tries it again.
+// The library runs in its host, so a crash there never ends the program (see
+// vendor_host_test.cpp); the mark still guards the driver's own start-up, which works on what the
+// library hands back. A mark left by a start that ended there: the next start leaves the library
+// out and names its file, and the start after that tries it again.
 TEST_F(Qsp720StandIn, ALibraryThatEndsTheStartIsLeftOutOnceAndNamed) {
     ASSERT_TRUE(started_);
     QTemporaryDir marks;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        lab_.setQsp720Fault(kVqsSimQsp720CrashesInInit);
-        ProbeList probes;
-        resetProbeList(probes);
-        bool logNext = false;
-        Qsp720Driver driver(probes, logNext, {});
-        driver.setStartMarkFolder(marks.path());
-        driver.open();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the stand-in did not crash";
-    const QString mark = marks.filePath("libqsp72XP.so.starting");
-    ASSERT_TRUE(QFileInfo::exists(mark));
     VendorLibrary standIn;
     ASSERT_TRUE(standIn.load(QStringLiteral("qsp72XP")));
+    const QString mark = marks.filePath("libqsp72XP.so.starting");
+    {
+        QFile file(mark);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(standIn.fileName().toUtf8() + '\n');
+    }
 
     driver_.setStartMarkFolder(marks.path());
     EXPECT_FALSE(driver_.open());
