@@ -177,12 +177,17 @@ void TForm1::scndSMMouseEnter() {
 void MainWindowViews::showProbeStatus(int row) {
     const std::optional<ProbeStatusLine> status = window_.probes_->statusLine(row);
     if (!status) return;
-    window_.commonmsg->setText(status->text);
-    setLabelColour(window_.commonmsg, statusColour(status->colour));
+    // A library's path can make the text longer than its line: the middle gives way, so the
+    // probe and the end of the message stay in view, and the hint holds it whole.
+    QLabel& line = *window_.commonmsg;
+    line.setText(line.fontMetrics().elidedText(status->text, Qt::ElideMiddle, line.width()));
+    line.setToolTip(status->text);
+    setLabelColour(&line, statusColour(status->colour));
 }
 
 void TForm1::firstSMMouseLeave() {
     commonmsg->clear();
+    commonmsg->setToolTip(QString());
     setLabelColour(commonmsg, Qt::white);
 }
 

@@ -49,10 +49,10 @@ std::vector<VendorLibraryTrouble> libraryTroubles(ProbeDriverTable& drivers) {
 // crashed while the system's search was loading it has no folder yet).
 QString leftOutText(const VendorLibraryTrouble& trouble) {
     const QFileInfo file(trouble.file);
-    const QString where = trouble.file.contains(QLatin1Char('/'))
-                              ? QStringLiteral("in the folder %1")
-                                    .arg(QDir::toNativeSeparators(file.absolutePath()))
-                              : QStringLiteral("found by the system's library search");
+    const QString where =
+        trouble.file.contains(QLatin1Char('/'))
+            ? QStringLiteral("in the folder %1").arg(QDir::toNativeSeparators(file.absolutePath()))
+            : QStringLiteral("found by the system's library search");
     return QStringLiteral(
                "The last start of Lumiquest ended while the %1 library was starting: the file "
                "%2 %3. It was left out this time, so no %1 is listed. Remove or replace that "
@@ -104,10 +104,9 @@ Qsp720Driver::Hooks ProbeSession::qsp720Hooks() {
                        PromptButtons::OkCancel, [](PromptAnswer) {});
     };
     hooks.scanDoubtful = [this](const QString& question) {
-        afterTick_.ask(PromptKind::Warning, question, PromptButtons::YesNo,
-                       [this](PromptAnswer answer) {
-                           qsp720_->settleHeldScan(answer == PromptAnswer::Yes);
-                       });
+        afterTick_.ask(
+            PromptKind::Warning, question, PromptButtons::YesNo,
+            [this](PromptAnswer answer) { qsp720_->settleHeldScan(answer == PromptAnswer::Yes); });
     };
     hooks.tell = [this](const QString& text) { afterTick_.tell(PromptKind::Warning, text); };
     hooks.logMeasurement = [this](int row, float X, float Y, float Z,
@@ -209,7 +208,8 @@ bool ProbeSession::pollFirst(int firstRow, Tprobevals& first) {
 void ProbeSession::releaseDeselectedFirst(int firstRow) {
     const int active = firstActiveProbe_;
     if (active == 0 || active == firstRow || active == secondActiveProbe_) return;
-    if (probeTypeAt(probes_, active) == kProbeQsp720) drivers_.forType(kProbeQsp720).release(active);
+    if (probeTypeAt(probes_, active) == kProbeQsp720)
+        drivers_.forType(kProbeQsp720).release(active);
     firstActiveProbe_ = 0;
 }
 
@@ -291,11 +291,14 @@ QString ProbeSession::firstFreshnessText() const {
 // Why a run stands still, short enough to leave room for where it stands.
 QString ProbeSession::firstHoldUp() const {
     switch (firstFreshness_.liveness()) {
-        case ProbeLiveness::Waiting: return QStringLiteral("Probe 1 has not delivered yet");
+        case ProbeLiveness::Waiting:
+            return QStringLiteral("Probe 1 has not delivered yet");
         case ProbeLiveness::Silent:
             return QStringLiteral("Probe 1 silent for %1 s").arg(firstFreshness_.quietMs() / 1000);
-        case ProbeLiveness::NoProbe: return QStringLiteral("No probe in position 1");
-        default: return {};
+        case ProbeLiveness::NoProbe:
+            return QStringLiteral("No probe in position 1");
+        default:
+            return {};
     }
 }
 
@@ -394,10 +397,15 @@ void ProbeSession::chooseCalFile(int row) {
 
 // Shown on either list: that is where the operator looks for a probe that is not listed.
 std::optional<ProbeStatusLine> ProbeSession::statusLine(int row) {
-    QStringList texts;
-    for (const VendorLibraryTrouble& trouble : libraryTroubles(drivers_))
-        texts << vendorLibraryTroubleText(trouble);
     const bool listed = row >= 0 && row < kProbeRows;
+    // The hovered probe's own library first: a long line is cut in its middle.
+    const int32_t ownType = listed ? probes_[row].type : kProbeFree;
+    QStringList texts;
+    for (const bool own : {true, false})
+        for (const int32_t type : kLibraryProbeTypes)
+            if ((type == ownType) == own)
+                for (const VendorLibraryTrouble& trouble : drivers_.forType(type).libraryTroubles())
+                    texts << vendorLibraryTroubleText(trouble);
     if (!listed && texts.isEmpty()) return std::nullopt;
     int32_t colour = kCalStatusRed;
     if (listed) {

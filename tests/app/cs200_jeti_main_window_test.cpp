@@ -115,6 +115,8 @@ TEST(LibraryProbesOnTheMainWindow, ALibraryThatEndedTheLastStartIsLeftOutOnceAnd
         mark.write(vendor.filePath(file).toUtf8() + '\n');
     }
     IniSettingsStore store(dir.filePath("VQS1.0.ini"), kSettingsBaseKey);
+    const QString network = QStringLiteral("NETWORKIP");
+    ASSERT_TRUE(store.writeText(settingKey(network), settingValueName(network), "127.0.0.1"));
     AppState state;
     test::ScriptedPrompter prompter;
     FixedClock clock{QDate(2026, 12, 10), QTime(10, 0)};
@@ -137,7 +139,7 @@ TEST(LibraryProbesOnTheMainWindow, ALibraryThatEndedTheLastStartIsLeftOutOnceAnd
             EXPECT_TRUE(told.contains(QStringLiteral("no %1 is listed").arg(probe)))
                 << told.toStdString();
         windows.form1->firstSMMouseEnter();
-        EXPECT_TRUE(windows.form1->commonmsg->text().startsWith(
+        EXPECT_TRUE(windows.form1->commonmsg->toolTip().startsWith(
             "libqsp72XP.so crashed the last start: no QSP720 this time"));
         windows.form1->close();
     }
@@ -177,6 +179,8 @@ TEST(LibraryProbesOnTheMainWindow, ALibraryThatCrashesOrHangsLeavesTheWindowAndR
     lab.jetiStandIn().setTimeScale(10.0);
     lab.display().show(QColor(235, 235, 235));
     IniSettingsStore store(dir.filePath("VQS1.0.ini"), kSettingsBaseKey);
+    const QString network = QStringLiteral("NETWORKIP");
+    ASSERT_TRUE(store.writeText(settingKey(network), settingValueName(network), "127.0.0.1"));
     AppState state;
     test::ScriptedPrompter prompter;
     FixedClock clock{QDate(2026, 12, 10), QTime(10, 0)};
@@ -211,7 +215,11 @@ TEST(LibraryProbesOnTheMainWindow, ALibraryThatCrashesOrHangsLeavesTheWindowAndR
     EXPECT_EQ(state.workingReport.xyz[3].Z, 0.75f);
 
     form.firstSMMouseEnter();
-    const QString status = form.commonmsg->text();
+    const QString status = form.commonmsg->toolTip();
+    const QString shown = form.commonmsg->text();
+    EXPECT_LE(form.commonmsg->fontMetrics().horizontalAdvance(shown), form.commonmsg->width())
+        << "the line shows what fits, its hint the whole text";
+    EXPECT_TRUE(shown.endsWith(status.right(12))) << shown.toStdString();
     EXPECT_TRUE(status.contains("CS-200 stopped working: its library " +
                                 vendor.filePath("libkmsecs200.so")))
         << status.toStdString();
