@@ -23,7 +23,12 @@ struct OffscreenWindow {
     AppState state;
     Windows windows;
 
-    OffscreenWindow() { qputenv("VQS_SERIAL_DIR", dir.filePath("serial").toLocal8Bit()); }
+    OffscreenWindow() {
+        qputenv("VQS_SERIAL_DIR", dir.filePath("serial").toLocal8Bit());
+        // Discovery and the date message stay on loopback.
+        const QString network = QStringLiteral("NETWORKIP");
+        store.writeText(settingKey(network), settingValueName(network), "127.0.0.1");
+    }
 
     // Creates the windows; call once the benchmark's own setting (files, instruments) is ready.
     TForm1& open() {
