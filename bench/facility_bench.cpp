@@ -107,18 +107,24 @@ void BM_FacilityListedAndRead(benchmark::State& state) {
     const long takenBefore = lab.form->link().discoveryAnswers();
 
     double listedS = -1, halfS = -1, ninetyS = -1, allS = -1, cpuSum = 0, cpuMax = 0;
+    double upkeepMax = 0;
     long queueMax = 0;
     int ticks = 0;
     QElapsedTimer clock;
     clock.start();
     for (auto _ : state) {
         while (clock.elapsed() < 75000 && allS < 0) {
-            const double before = threadCpuMs();
+            // Each timer's call is one event of the window's thread: each is a tick of its own.
+            double before = threadCpuMs();
             lab.form->Timer1Timer();
-            if (ticks % 10 == 9) lab.form->Timer2Timer();
-            const double cpu = threadCpuMs() - before;
+            double cpu = threadCpuMs() - before;
             cpuSum += cpu;
             cpuMax = std::max(cpuMax, cpu);
+            if (ticks % 10 == 9) {
+                before = threadCpuMs();
+                lab.form->Timer2Timer();
+                upkeepMax = std::max(upkeepMax, threadCpuMs() - before);
+            }
             ++ticks;
             queueMax = std::max(queueMax, udpSocketState(link.datagrams.localPort()).queued);
             const vqs::PollProgress p = vqs::pollProgress(list);
@@ -133,8 +139,9 @@ void BM_FacilityListedAndRead(benchmark::State& state) {
             }
         }
     }
-    // Two ticks more take what is still waiting, then the count is compared.
-    for (int i = 0; i < 2; ++i) {
+    // Ticks take what is still waiting (a round of answers may have just come), then the count
+    // is compared: an answer still queued is not lost.
+    for (int i = 0; i < 40 && udpSocketState(link.datagrams.localPort()).queued > 0; ++i) {
         QThread::msleep(100);
         QCoreApplication::processEvents();
         lab.form->Timer1Timer();
@@ -157,6 +164,7 @@ void BM_FacilityListedAndRead(benchmark::State& state) {
     state.counters["rcvbuf_kB"] = link.datagrams.receiveBufferSize() / 1024.0;
     state.counters["tick_cpu_mean_ms"] = ticks > 0 ? cpuSum / ticks : 0;
     state.counters["tick_cpu_max_ms"] = cpuMax;
+    state.counters["upkeep_cpu_max_ms"] = upkeepMax;
     state.counters["rss_MB"] = residentMb("VmRSS:");
     state.counters["rss_peak_MB"] = residentMb("VmHWM:");
 }

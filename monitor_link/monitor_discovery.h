@@ -13,8 +13,9 @@ namespace vqs {
 // request; the endpoint's receive buffer holds them until the ticks take them.
 inline constexpr int kDiscoveryReceiveBuffer = 2 * 1024 * 1024;
 // Datagrams taken in one tick at most, so that a flood cannot stall the tick; what is left
-// waits in the receive buffer for the next tick.
-inline constexpr int kDiscoveryRepliesPerTick = 256;
+// waits in the receive buffer for the next tick. 64 a tick list 500 monitors within a second
+// and keep a tick's share of the merging under a millisecond.
+inline constexpr int kDiscoveryRepliesPerTick = 64;
 
 // Sends the 19 bytes of the request to networkIp:7001; a failure is ignored.
 bool sendDiscoveryRequest(UdpEndpoint& endpoint, const QString& networkIp);

@@ -4,6 +4,7 @@
 #include "monitor_link/monitor_link.h"
 #include "monitor_link/monitor_messages.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vqs {
@@ -118,12 +119,15 @@ bool awaitReport(PollQuery& q, MonitorList& monitors, const PatchCatalogue& targ
         }
         return false;
     }
-    // Connected, or dropped after the query: what arrived counts.
+    // Connected, or dropped after the query: what arrived counts. What was there at the last
+    // look was read then, and was no whole report; with many queries under way, reading it again
+    // at every tick would cost the tick most of its time.
     const QString devsnid = d.report.devsnid;
     const QString devname = d.report.devname;
-    takeArrived(q.connection, q.reply);
-    const bool complete = parseReport(q.reply.text, q.reply.text.size(), d.report, targets);
-    const bool renamed = takeReportIdentity(monitors, index, d, devsnid, devname);
+    const bool news = takeArrived(q.connection, q.reply) > 0;
+    const bool complete =
+        news && parseReport(q.reply.text, q.reply.text.size(), d.report, targets);
+    const bool renamed = news && takeReportIdentity(monitors, index, d, devsnid, devname);
     if (complete) {
         d.pollState = kPollDone;
         release(q);
@@ -137,6 +141,7 @@ bool awaitReport(PollQuery& q, MonitorList& monitors, const PatchCatalogue& targ
 void startQueries(NetworkPoll& poll, MonitorList& monitors) {
     int free = 0;
     for (const PollQuery& q : poll.queries) free += isFree(q) ? 1 : 0;
+    free = std::min(free, kPollStartsPerTick);
     for (int pass = 0; pass <= kMonitorCapacity && free > 0; ++pass) {
         if (poll.cursor < 0 || poll.cursor >= kMonitorCapacity ||
             monitors[poll.cursor].sourceType == kSourceEmpty) {

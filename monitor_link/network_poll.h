@@ -23,6 +23,10 @@ inline constexpr int32_t kPollDone = 100;
 // Queries under way at once: enough that a facility's reports come in within seconds, few
 // enough that the program holds a handful of sockets.
 inline constexpr int kPollQueries = 16;
+// Queries started in one tick at most. Monitors on one network answer within a tick, so queries
+// started together end together: started a few a tick, their connects, reports and ends spread
+// over the ticks instead of all falling into one (still 20 monitors a second).
+inline constexpr int kPollStartsPerTick = 2;
 
 // One query under way, or a free place for the next.
 struct PollQuery {
