@@ -41,7 +41,7 @@ enum Cs2000State : int32_t {
 };
 
 class Cs2000Driver final : public ProbeDriver {
-public:
+  public:
     struct Hooks {
         // Opens COM n for the instrument; null when it cannot be used.
         std::function<std::unique_ptr<SerialPort>(int port)> openPort;
@@ -68,7 +68,7 @@ public:
 
     const SerialLink& link() const { return link_; }
 
-private:
+  private:
     void openPort(int port);
     void closePort();
     void send(const char* command, int32_t newState);
@@ -85,7 +85,7 @@ private:
     void interpretSpectralBlock(QByteArray line);
     void interpretRemoteAnswer(const QByteArray& line);
     bool waitedTooLong();
-    void deliver(int row, float& X, float& Y, float& Z, Tsprad& spectrum);
+    bool deliver(int row, float& X, float& Y, float& Z, Tsprad& spectrum);
 
     ProbeList& probes_;
     bool& logNextMeasurement_;
