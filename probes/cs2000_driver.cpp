@@ -148,16 +148,11 @@ void Cs2000Driver::interpretReplies() {
 
 void Cs2000Driver::interpret(Cs2000Reply reply, QByteArray line) {
     switch (reply) {
-        case Cs2000Reply::Identification:
-            return interpretIdentification(std::move(line));
-        case Cs2000Reply::MeasurementStart:
-            return interpretMeasurementStart(std::move(line));
-        case Cs2000Reply::MeasurementEnd:
-            return interpretMeasurementEnd(std::move(line));
-        case Cs2000Reply::SpectralBlock:
-            return interpretSpectralBlock(std::move(line));
-        case Cs2000Reply::Acknowledgement:
-            return interpretRemoteAnswer(line);
+        case Cs2000Reply::Identification: return interpretIdentification(std::move(line));
+        case Cs2000Reply::MeasurementStart: return interpretMeasurementStart(std::move(line));
+        case Cs2000Reply::MeasurementEnd: return interpretMeasurementEnd(std::move(line));
+        case Cs2000Reply::SpectralBlock: return interpretSpectralBlock(std::move(line));
+        case Cs2000Reply::Acknowledgement: return interpretRemoteAnswer(line);
     }
 }
 
@@ -274,19 +269,14 @@ int Cs2000Driver::poll(int row, float& X, float& Y, float& Z, Tsprad& spectrum) 
     // Only the instrument identified first measures into its row.
     if (stranger_ || row != row_) return 0;
     switch (link_.state) {
-        case kCs2000Local:
-            send("RMTS,1", kCs2000WaitRemote);
-            return 0;
-        case kCs2000Ready:
-            startMeasurement();
-            return 0;
+        case kCs2000Local: send("RMTS,1", kCs2000WaitRemote); return 0;
+        case kCs2000Ready: startMeasurement(); return 0;
         case kCs2000SpectrumComplete: {
             const bool delivered = deliver(row, X, Y, Z, spectrum);
             startMeasurement();
             return delivered ? 1 : 0;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

@@ -41,7 +41,7 @@ enum Cs2000State : int32_t {
 };
 
 class Cs2000Driver final : public ProbeDriver {
-  public:
+public:
     struct Hooks {
         // Opens COM n for the instrument; null when it cannot be used.
         std::function<std::unique_ptr<SerialPort>(int port)> openPort;
@@ -68,7 +68,7 @@ class Cs2000Driver final : public ProbeDriver {
 
     const SerialLink& link() const { return link_; }
 
-  private:
+private:
     void openPort(int port);
     void closePort();
     void send(const char* command, int32_t newState);

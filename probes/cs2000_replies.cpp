@@ -12,9 +12,7 @@ namespace {
 
 const QByteArray kOk = QByteArrayLiteral("OK00");
 
-bool isBlank(uint8_t byte) {
-    return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
-}
+bool isBlank(uint8_t byte) { return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n'; }
 
 QByteArray firstBytes(std::span<const uint8_t> buffer, int n) {
     n = std::clamp(n, 0, static_cast<int>(buffer.size()));

@@ -15,7 +15,7 @@ namespace vqs {
 namespace {
 
 class Recovery : public testing::Test {
-  protected:
+protected:
     Tcaldaten someReport() const {
         Tcaldaten r;
         r.devsnid = "VM-7";
@@ -124,8 +124,7 @@ TEST_F(Recovery, ADamagedOrForeignFileIsNotOffered) {
     const QByteArray damaged[] = {
         good.left(good.indexOf("VQS_RECOVERY_OWNER")),  // cut before its writer is named
         QByteArray("VQS_FILEID = VQS1.0FILE\r\nVQS_RECOVERY_OWNER = x\r\n"),
-        QByteArray("\x7f"
-                   "ELF garbage"),
+        QByteArray("\x7f""ELF garbage"),
         QByteArray(),
     };
     for (const QByteArray& text : damaged) {

@@ -13,7 +13,7 @@ namespace vqs {
 namespace {
 
 class SerialReply : public testing::Test {
-  protected:
+protected:
     void receive(const QByteArray& bytes) {
         for (const char b : bytes) link_.storeByte(static_cast<uint8_t>(b));
     }

@@ -9,9 +9,7 @@
 namespace vqs {
 namespace {
 
-std::vector<uint8_t> bytes(const QByteArray& text) {
-    return {text.begin(), text.end()};
-}
+std::vector<uint8_t> bytes(const QByteArray& text) { return {text.begin(), text.end()}; }
 
 TEST(CsReplies, TokenisingBlanksSeparatorsAndControlBytesStopsAtZero) {
     auto buffer = bytes(QByteArray("OK00,CS_2000\r\n\0A,B", 19));

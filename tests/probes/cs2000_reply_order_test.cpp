@@ -69,7 +69,7 @@ class ScriptedInstrument {
         pending_.clear();
     }
 
-  private:
+private:
     struct Scheduled {
         int tick;
         QByteArray bytes;
@@ -127,7 +127,7 @@ class ScriptedInstrument {
 // The driver's handle on a scripted instrument; it dies with the driver's port, the instrument
 // lives on in the test.
 class ScriptedPort final : public SerialPort {
-  public:
+public:
     explicit ScriptedPort(std::shared_ptr<ScriptedInstrument> instrument)
         : instrument_(std::move(instrument)) {}
     bool write(const QByteArray& bytes) override {
@@ -140,12 +140,12 @@ class ScriptedPort final : public SerialPort {
     }
     bool isHealthy() const override { return instrument_->plugged; }
 
-  private:
+private:
     std::shared_ptr<ScriptedInstrument> instrument_;
 };
 
 class Cs2000Conversation : public testing::Test {
-  protected:
+protected:
     Cs2000Conversation() { resetProbeList(probes_); }
 
     std::shared_ptr<ScriptedInstrument> plug(int com, QByteArray serial, Delivery delivery = {},
