@@ -7,6 +7,8 @@
 #include <QDir>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -53,7 +55,8 @@ void readTriple(const QByteArray& text, qsizetype start, XyzTriple& xyz) {
     std::string_view rest(text.constData() + start, textEnd(text) - start);
     for (float* field : {&xyz.X, &xyz.Y, &xyz.Z}) {
         const auto number = readCNumber(rest);
-        if (!number) return;
+        // Beyond the float range is no result: it would be an infinite one.
+        if (!number || std::abs(number->value) > std::numeric_limits<float>::max()) return;
         *field = static_cast<float>(number->value);
         rest.remove_prefix(number->consumed);
     }

@@ -294,7 +294,8 @@ TEST(ParseReport, ValuesStopAtWideBytesAndNumbersAtTheFirstNonNumber) {
     target.repgamma = "kept";
     const QByteArray text =
         "VQS_DEVNAME = K\xE4se 1 \r\nVQS_DEVSNID = ID  \r\n"
-        "VQS_RED = 1.5 x 3\r\nVQS_GREEN=4 5 6\r\nVQS_BLUE = 1e2 nan 2\r\n";
+        "VQS_RED = 1.5 x 3\r\nVQS_GREEN=4 5 6\r\nVQS_BLUE = 1e2 nan 2\r\n"
+        "VQS_GRY20 = 2 1e39 3\r\n";
     parseReport(text, text.size(), target, kTargets);
     EXPECT_EQ(target.devname, "K") << "a byte of 0x80 or more ends a text value";
     EXPECT_EQ(target.devsnid, "ID  ") << "trailing spaces belong to the value";
@@ -304,6 +305,9 @@ TEST(ParseReport, ValuesStopAtWideBytesAndNumbersAtTheFirstNonNumber) {
     EXPECT_EQ(target.xyz[2].Z, 6.0f);
     EXPECT_EQ(target.xyz[3].X, 100.0f);
     EXPECT_EQ(target.xyz[3].Y, 0.0f) << "not-a-number is no number";
+    EXPECT_EQ(target.xyz[4].X, 2.0f);
+    EXPECT_EQ(target.xyz[4].Y, 0.0f) << "beyond the float range is no number";
+    EXPECT_EQ(target.xyz[4].Z, 0.0f);
 }
 
 TEST(ScanReportDir, ListsEveryReportFileAndSkipsTheRest) {
