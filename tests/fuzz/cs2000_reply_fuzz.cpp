@@ -51,7 +51,7 @@ constexpr int kMostTicks = 4000;
 // An instrument that answers every write with the next piece of the input, read at the end of
 // the tick (as the driver reads), and is gone once the input is used up and read.
 class ScriptedPort final : public vqs::SerialPort {
-public:
+  public:
     explicit ScriptedPort(vqs::fuzz::FuzzBytes& input) : input_(input) {}
     bool write(const QByteArray&) override {
         if (!input_.empty()) due_ += input_.upTo(kPieceEnd);
@@ -60,7 +60,7 @@ public:
     QByteArray readAvailable() override { return std::exchange(due_, QByteArray()); }
     bool isHealthy() const override { return true; }
 
-private:
+  private:
     vqs::fuzz::FuzzBytes& input_;
     QByteArray due_;
 };

@@ -12,7 +12,7 @@
 namespace vqs::fuzz {
 
 class FuzzBytes {
-public:
+  public:
     FuzzBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
     bool empty() const { return at_ >= size_; }
@@ -49,7 +49,7 @@ public:
 
     QByteArray rest() { return take(left()); }
 
-private:
+  private:
     const uint8_t* data_;
     size_t size_;
     size_t at_ = 0;

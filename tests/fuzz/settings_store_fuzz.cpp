@@ -23,8 +23,12 @@
 
 // Reading the COM number opens no port: the link's opening is not linked in.
 namespace vqs {
-bool openLink(SerialLink&, int) { __builtin_trap(); }
-void closeLink(SerialLink&) { __builtin_trap(); }
+bool openLink(SerialLink&, int) {
+    __builtin_trap();
+}
+void closeLink(SerialLink&) {
+    __builtin_trap();
+}
 }  // namespace vqs
 
 namespace {
@@ -49,7 +53,8 @@ void readProbe(const IniSettingsStore& store, Scratch& s, const ProbeIdentity& p
     };
     const DarkScans dark{block(0), block(1), block(2), block(3)};
     s.factors[kRangeFactors] = kGuard;
-    loadProbeScans(store, probe, dark, std::span<float, kRangeFactors>(s.factors.data(), kRangeFactors));
+    loadProbeScans(store, probe, dark,
+                   std::span<float, kRangeFactors>(s.factors.data(), kRangeFactors));
     for (const auto& block : s.dark)
         if (block[kDarkScanPixels] != kGuard) __builtin_trap();
     if (s.factors[kRangeFactors] != kGuard) __builtin_trap();
@@ -73,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)QHostAddress(settings.networkIp.trimmed()).protocol();
     if (!std::isfinite(targetGammaValue(settings.targetGamma))) __builtin_trap();
 
-    for (const ProbeIdentity& probe : {ProbeIdentity{1, QStringLiteral("A1")},
-                                       ProbeIdentity{1, QString()},
-                                       ProbeIdentity{3, QStringLiteral("A1")}})
+    for (const ProbeIdentity& probe :
+         {ProbeIdentity{1, QStringLiteral("A1")}, ProbeIdentity{1, QString()},
+          ProbeIdentity{3, QStringLiteral("A1")}})
         readProbe(store, *scratch, probe);
     return 0;
 }

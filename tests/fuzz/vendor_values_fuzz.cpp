@@ -145,9 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto probes = std::make_unique<ProbeList>();
     resetProbeList(*probes);
     switch (bytes.byte() % 3) {
-        case 0: jeti(*probes); break;
-        case 1: qsp720(*probes); break;
-        default: cs200(*probes); break;
+        case 0:
+            jeti(*probes);
+            break;
+        case 1:
+            qsp720(*probes);
+            break;
+        default:
+            cs200(*probes);
+            break;
     }
     input = nullptr;
     return 0;
