@@ -7,6 +7,8 @@
 #include <QDir>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -53,7 +55,8 @@ void readTriple(const QByteArray& text, qsizetype start, XyzTriple& xyz) {
     std::string_view rest(text.constData() + start, textEnd(text) - start);
     for (float* field : {&xyz.X, &xyz.Y, &xyz.Z}) {
         const auto number = readCNumber(rest);
-        if (!number) return;
+        // Beyond the float range is no result: it would be an infinite one.
+        if (!number || std::abs(number->value) > std::numeric_limits<float>::max()) return;
         *field = static_cast<float>(number->value);
         rest.remove_prefix(number->consumed);
     }
@@ -108,12 +111,25 @@ void readReportFile(const QString& path, Tcaldaten& target, const PatchCatalogue
     parseReport(*text, text->size(), target, targets);
 }
 
+namespace {
+
+// The first occurrence of `pattern` that begins a line. A key elsewhere is part of a value (a
+// monitor's name may spell one) and must not be read as that key.
+std::size_t findAtLineStart(std::string_view all, const std::string& pattern) {
+    for (std::size_t at = all.find(pattern); at != std::string_view::npos;
+         at = all.find(pattern, at + 1))
+        if (at == 0 || all[at - 1] == '\n' || all[at - 1] == '\r') return at;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::optional<qsizetype> findReportKey(const QByteArray& text, qsizetype length,
                                        const QByteArray& key) {
     const std::string_view all(text.constData(), textEnd(text));
     const std::string name = key.toStdString();
-    std::size_t at = all.find(name + " =");
-    if (at == std::string_view::npos) at = all.find(name + "=");
+    std::size_t at = findAtLineStart(all, name + " =");
+    if (at == std::string_view::npos) at = findAtLineStart(all, name + "=");
     if (at == std::string_view::npos || static_cast<qsizetype>(at) >= length) return std::nullopt;
     while (at < all.size() && all[at] != '=' && !endsValue(all[at])) ++at;
     if (at >= all.size() || all[at] != '=') return std::nullopt;

@@ -44,8 +44,10 @@ void readReportFile(const QString& path, Tcaldaten& target, const PatchCatalogue
 bool parseReport(const QByteArray& text, qsizetype length, Tcaldaten& target,
                  const PatchCatalogue& targets);
 
-// Where the value of a key starts: after "KEY =" (or "KEY=") and the spaces that follow. A key
-// at or beyond `length`, or without a line end after it, counts as missing.
+// Where the value of a key starts: after "KEY =" (or "KEY=") and the spaces that follow. Only a
+// key at the start of a line (the text's start, or after CR or LF) counts: the same letters
+// inside a value are text. A key at or beyond `length`, or without a line end after it, counts
+// as missing.
 std::optional<qsizetype> findReportKey(const QByteArray& text, qsizetype length,
                                        const QByteArray& key);
 

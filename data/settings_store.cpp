@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -163,7 +165,9 @@ float targetGammaValue(const QString& text) {
     // environment, and read "2.35" as 2 in German.
     const QByteArray bytes = narrowText(text);
     const auto number = readCNumber(std::string_view(bytes.constData(), bytes.size()));
-    return number ? static_cast<float>(number->value) : 0.0f;
+    // A number beyond the float range is no gamma: read as a float it would be infinite.
+    if (!number || std::abs(number->value) > std::numeric_limits<float>::max()) return 0.0f;
+    return static_cast<float>(number->value);
 }
 
 }  // namespace vqs

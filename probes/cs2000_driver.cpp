@@ -3,6 +3,7 @@
 #include "tables/cie1931_observer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vqs {
 
@@ -270,24 +271,38 @@ int Cs2000Driver::poll(int row, float& X, float& Y, float& Z, Tsprad& spectrum) 
     switch (link_.state) {
         case kCs2000Local: send("RMTS,1", kCs2000WaitRemote); return 0;
         case kCs2000Ready: startMeasurement(); return 0;
-        case kCs2000SpectrumComplete:
-            deliver(row, X, Y, Z, spectrum);
+        case kCs2000SpectrumComplete: {
+            const bool delivered = deliver(row, X, Y, Z, spectrum);
             startMeasurement();
-            return 1;
+            return delivered ? 1 : 0;
+        }
         default: return 0;
     }
 }
 
-void Cs2000Driver::deliver(int row, float& X, float& Y, float& Z, Tsprad& spectrum) {
-    spectrum.firstWavelength = 380;
-    spectrum.lastWavelength = 780;
-    spectrum.count = kCs2000Samples;
-    for (int i = 0; i < kCs2000Samples; ++i) spectrum.values[i] = spectrum_[i] * 1e6f;
-    cs2000Tristimulus(spectrum, X, Y, Z);
+// Values the cable garbled into huge numbers overflow in the scaling or the sums: such a
+// measurement gives no reading (and no log line), never an infinite one.
+bool Cs2000Driver::deliver(int row, float& X, float& Y, float& Z, Tsprad& spectrum) {
+    Tsprad scaled = spectrum;
+    scaled.firstWavelength = 380;
+    scaled.lastWavelength = 780;
+    scaled.count = kCs2000Samples;
+    for (int i = 0; i < kCs2000Samples; ++i) scaled.values[i] = spectrum_[i] * 1e6f;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    cs2000Tristimulus(scaled, x, y, z);
+    const auto finite = [](float v) { return std::isfinite(v); };
+    if (!finite(x) || !finite(y) || !finite(z) ||
+        !std::all_of(scaled.values.begin(), scaled.values.begin() + kCs2000Samples, finite))
+        return false;
+    X = x;
+    Y = y;
+    Z = z;
+    spectrum = std::move(scaled);
     if (logNextMeasurement_) {
         if (hooks_.logMeasurement) hooks_.logMeasurement(row, X, Y, Z, spectrum_);
         logNextMeasurement_ = false;
     }
+    return true;
 }
 
 void Cs2000Driver::release(int) {

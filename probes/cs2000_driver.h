@@ -85,7 +85,7 @@ private:
     void interpretSpectralBlock(QByteArray line);
     void interpretRemoteAnswer(const QByteArray& line);
     bool waitedTooLong();
-    void deliver(int row, float& X, float& Y, float& Z, Tsprad& spectrum);
+    bool deliver(int row, float& X, float& Y, float& Z, Tsprad& spectrum);
 
     ProbeList& probes_;
     bool& logNextMeasurement_;

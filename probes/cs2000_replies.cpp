@@ -3,6 +3,8 @@
 #include "platform/c_number.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vqs {
 
@@ -64,7 +66,8 @@ QList<float> parseSpectralBlock(std::span<const uint8_t> buffer, int n, int expe
         // Runs of blanks (a CR LF pair) hold no number; the next blank follows.
         if (bytes[position] == ' ') continue;
         const auto number = readCNumber(text.substr(position));
-        if (!number) break;
+        // A value beyond the float range is noise, not a radiance.
+        if (!number || std::abs(number->value) > std::numeric_limits<float>::max()) break;
         values << static_cast<float>(number->value);
     }
     return values;

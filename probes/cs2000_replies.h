@@ -28,7 +28,7 @@ Identification parseIdentification(std::span<const uint8_t> buffer);
 
 // The values of a spectral block in the first n (tokenised) bytes: after "OK00", each blank
 // starts the next number. Reading stops at the expected count, at the end of the bytes, or at
-// a field that is not a number.
+// a field that is not a number or lies beyond the float range.
 QList<float> parseSpectralBlock(std::span<const uint8_t> buffer, int n, int expected);
 
 }  // namespace vqs

@@ -150,6 +150,9 @@ int JetiDriver::askForResult(Tsmlist& probe, float& X, float& Y, float& Z, Tspra
     if (f_.chromXyz(probe.device, kJetiFirstWavelength, kJetiLastWavelength, &x, &y, &z) != 0 ||
         f_.specRad(probe.device, kJetiFirstWavelength, kJetiLastWavelength, radiance.data()) != 0)
         return 0;
+    // What is delivered is checked: a radiance that is finite may overflow once scaled.
+    std::transform(radiance.begin(), radiance.end(), radiance.begin(),
+                   [](float v) { return v * kRadianceScale; });
     const auto finite = [](float v) { return std::isfinite(v); };
     if (!finite(x) || !finite(y) || !finite(z) ||
         !std::all_of(radiance.begin(), radiance.end(), finite))
@@ -160,8 +163,7 @@ int JetiDriver::askForResult(Tsmlist& probe, float& X, float& Y, float& Z, Tspra
     spectrum.firstWavelength = kJetiFirstWavelength;
     spectrum.lastWavelength = kJetiLastWavelength;
     spectrum.count = kJetiSpectrumValues;
-    std::transform(radiance.begin(), radiance.end(), spectrum.values.begin(),
-                   [](float v) { return v * kRadianceScale; });
+    std::copy(radiance.begin(), radiance.end(), spectrum.values.begin());
     return 1;
 }
 

@@ -69,6 +69,20 @@ TEST_F(Recovery, AReportLeftByAGoneProgramComesBackWhole) {
     EXPECT_EQ(left->capturedPatches, 3);
 }
 
+// The recovery lines follow the report lines: a name that spells them must not decide whose
+// file it is or what the texts were.
+TEST_F(Recovery, ANameSpellingRecoveryKeysComesBackAsItWas) {
+    Tcaldaten written = someReport();
+    written.devname = "VQS_RECOVERY_OWNER = x 1 1 VQS_RECOVERY_DEVNAME = Fake VQS_RED = 9 9 9";
+    const RecoveryOwner owner = aGoneProcess();
+    leaveBehind(written, owner);
+    const auto left = store_.leftBehind(targets_);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->owner, owner);
+    EXPECT_EQ(left->report.devname, written.devname);
+    EXPECT_NEAR(left->report.xyz[1].X, written.xyz[1].X, 0.0005);
+}
+
 TEST_F(Recovery, IsOfferedOnlyWhenItsWriterNoLongerRuns) {
     const struct {
         const char* what;

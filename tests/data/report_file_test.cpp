@@ -213,13 +213,68 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeyCase{"spaces", "VQS_RED = 1 2 3\r\n", "VQS_RED", -1, 10},
                     KeyCase{"no spaces", "VQS_RED=1 2 3\r\n", "VQS_RED", -1, 8},
                     KeyCase{"several spaces after", "VQS_RED =   1\n", "VQS_RED", -1, 12},
-                    KeyCase{"middle of a line", "junk VQS_RED = 1\r\n", "VQS_RED", -1, 15},
+                    KeyCase{"middle of a line is text", "junk VQS_RED = 1\r\n", "VQS_RED", -1, -1},
+                    KeyCase{"after a CR", "x\rVQS_RED = 1\n", "VQS_RED", -1, 12},
+                    KeyCase{"the line start wins over an earlier value",
+                            "VQS_DEVNAME = a VQS_RED = 9\r\nVQS_RED = 1\r\n", "VQS_RED", -1, 39},
+                    KeyCase{"spaced inside a value, unspaced at a line start",
+                            "VQS_DEVNAME = a VQS_RED = 9\nVQS_RED=1\n", "VQS_RED", -1, 36},
+                    KeyCase{"only inside a value, line end after it", "VQS_DEVNAME = VQS_RED=9\r\n",
+                            "VQS_RED", -1, -1},
                     KeyCase{"no line end after", "VQS_RED = 1 2 3", "VQS_RED", -1, -1},
                     KeyCase{"beyond the length", "xxxxxxxx\nVQS_RED = 1\n", "VQS_RED", 5, -1},
                     KeyCase{"a longer key is another key", "VQS_GRY10 = 1\n", "VQS_GRY1", -1, -1},
                     KeyCase{"absent", "VQS_GREEN = 1\n", "VQS_RED", -1, -1},
                     KeyCase{"text ends at a zero byte", "VQS_RED = 1\0\n", "VQS_RED", -1, -1}),
     test::CaseName());
+
+// Every key a report holds, as its reader looks for it.
+QList<QByteArray> everyKey() {
+    QList<QByteArray> keys = {"VQS_FILEID", "VQS_DEVSNID", "VQS_DEVNAME", "VQS_REPDATE",
+                              "VQS_REPGAMMA"};
+    for (int slot = 1; slot < kPatchSlots; ++slot) keys << kTargets[slot].key.toLatin1();
+    return keys;
+}
+
+void expectSameReport(const Tcaldaten& back, const Tcaldaten& original, const QByteArray& key) {
+    EXPECT_EQ(back.devsnid, original.devsnid) << key.constData();
+    EXPECT_EQ(back.devname, original.devname) << key.constData();
+    EXPECT_EQ(back.repdate, original.repdate) << key.constData();
+    EXPECT_EQ(back.repgamma, original.repgamma) << key.constData();
+    for (int slot = 1; slot < kPatchSlots; ++slot) {
+        if (!isPatchSlot(slot)) continue;
+        EXPECT_NEAR(back.xyz[slot].Y, original.xyz[slot].Y, 0.0005) << key.constData();
+    }
+}
+
+// A monitor's name comes from the monitor itself or from the operator: whatever key it spells,
+// in either form, the report reads back as it was written.
+TEST(ParseReport, TextsThatSpellAKeyReadBackAsWritten) {
+    for (const QByteArray& key : everyKey()) {
+        Tcaldaten original = sampleReport();
+        original.devsnid = QString::fromLatin1(key + "=7 7 7");
+        original.devname = QString::fromLatin1("Studio " + key + " = 9 9 9");
+        original.repdate = QString::fromLatin1(key + " = 1.1.26");
+        original.repgamma = QString::fromLatin1(key);
+        const QByteArray text = reportText(original, kTargets);
+        Tcaldaten back;
+        EXPECT_TRUE(parseReport(text, text.size(), back, kTargets)) << key.constData();
+        expectSameReport(back, original, key);
+    }
+}
+
+TEST(ReportFile, AMonitorNameSpellingAResultLineKeepsTheResults) {
+    QTemporaryDir dir;
+    Tcaldaten original = sampleReport();
+    original.devname = "Studio VQS_RED = 9 9 9";
+    const FileWriteResult written = writeReportFile(dir.path(), original, kTargets);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    auto monitors = std::make_unique<MonitorList>();
+    scanReportDir(dir.path(), *monitors, kTargets);
+    ASSERT_EQ(usedMonitorCount(*monitors), 1);
+    expectSameReport((*monitors)[0].report, original, "VQS_RED");
+    EXPECT_EQ((*monitors)[0].report.xyz[1].X, 1.25f);
+}
 
 TEST(ParseReport, CompletenessNeedsTheTextsAndSlotsUpTo38) {
     const QByteArray text = reportText(sampleReport(), kTargets);
@@ -239,7 +294,8 @@ TEST(ParseReport, ValuesStopAtWideBytesAndNumbersAtTheFirstNonNumber) {
     target.repgamma = "kept";
     const QByteArray text =
         "VQS_DEVNAME = K\xE4se 1 \r\nVQS_DEVSNID = ID  \r\n"
-        "VQS_RED = 1.5 x 3\r\nVQS_GREEN=4 5 6\r\nVQS_BLUE = 1e2 nan 2\r\n";
+        "VQS_RED = 1.5 x 3\r\nVQS_GREEN=4 5 6\r\nVQS_BLUE = 1e2 nan 2\r\n"
+        "VQS_GRY20 = 2 1e39 3\r\n";
     parseReport(text, text.size(), target, kTargets);
     EXPECT_EQ(target.devname, "K") << "a byte of 0x80 or more ends a text value";
     EXPECT_EQ(target.devsnid, "ID  ") << "trailing spaces belong to the value";
@@ -249,6 +305,9 @@ TEST(ParseReport, ValuesStopAtWideBytesAndNumbersAtTheFirstNonNumber) {
     EXPECT_EQ(target.xyz[2].Z, 6.0f);
     EXPECT_EQ(target.xyz[3].X, 100.0f);
     EXPECT_EQ(target.xyz[3].Y, 0.0f) << "not-a-number is no number";
+    EXPECT_EQ(target.xyz[4].X, 2.0f);
+    EXPECT_EQ(target.xyz[4].Y, 0.0f) << "beyond the float range is no number";
+    EXPECT_EQ(target.xyz[4].Z, 0.0f);
 }
 
 TEST(ScanReportDir, ListsEveryReportFileAndSkipsTheRest) {

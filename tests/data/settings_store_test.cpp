@@ -412,6 +412,7 @@ TEST(TargetGamma, IsReadLikeACFloat) {
         {"2.35", 2.35f}, {"1.8", 1.8f},  {"DICOM", 0.0f}, {"", 0.0f},     {"  2.4", 2.4f},
         {"2,2", 2.0f},   {"2.2x", 2.2f}, {"-1", -1.0f},   {"+2.5", 2.5f}, {"\t2.2", 2.2f},
         {".5", 0.5f},    {"+-1", 0.0f},  {"1e1", 10.0f},
+        {"1e39", 0.0f},  {"-1e300", 0.0f},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(targetGammaValue(text), value) << text.toStdString();

@@ -2,6 +2,8 @@
 // and the reply read with the report grammar.
 
 #include "monitor_link/serial_reply.h"
+#include "data/report_file.h"
+#include "monitor_link/tcp_reply_text.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,32 @@ TEST_F(SerialReply, keysBehindTheCountAreMissing) {
     link_.rxCount = 3;  // "OK!" only
     EXPECT_EQ(step(), SerialReplyAction::None);
     EXPECT_TRUE(parsed_.devsnid.isEmpty());
+}
+
+// A monitor reports its own name and serial number: texts that spell keys stay texts, over the
+// serial link and in the TCP reply text alike.
+TEST_F(SerialReply, namesThatSpellKeysDoNotOverwriteResults) {
+    const char* devsnid = "SN VQS_RED = 9 9 9 VQS_DEVNAME = Fake VQS_REPGAMMA=9";
+    const QByteArray reply = report(devsnid);
+
+    receive("OK!");
+    ASSERT_EQ(step(), SerialReplyAction::Query);
+    receive(reply);
+    link_.countdown = 1;
+    ASSERT_EQ(step(), SerialReplyAction::Complete);
+
+    TcpReplyText tcp;
+    appendReply(tcp, reply);
+    Tcaldaten network;
+    ASSERT_TRUE(parseReport(tcp.text, tcp.text.size(), network, targets_));
+
+    for (const Tcaldaten* read : {&parsed_, &network}) {
+        EXPECT_EQ(read->devsnid, devsnid);
+        EXPECT_EQ(read->devname, "Studio");
+        EXPECT_EQ(read->repgamma, "2.4");
+        EXPECT_EQ(read->xyz[1].X, 1.0f);
+        EXPECT_EQ(read->xyz[1].Z, 2.0f);
+    }
 }
 
 }  // namespace

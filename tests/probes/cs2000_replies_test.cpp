@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"no OK", "ER00,1,2,3\r\n", 3, 0},
                     BlockCase{"garbage ends the block", "OK00,1,#?,3\r\n", 3, 1},
                     BlockCase{"not a number is no value", "OK00,1,nan,3\r\n", 3, 1},
-                    BlockCase{"noise before the answer", "\x01\x02OK00,1,2,3\r\n", 3, 3}),
+                    BlockCase{"noise before the answer", "\x01\x02OK00,1,2,3\r\n", 3, 3},
+                    BlockCase{"beyond the float range is no value", "OK00,1e39,2.5e-3,1e300\r\n", 3,
+                              0},
+                    BlockCase{"far below it neither", "OK00,1,-1e39,3\r\n", 3, 1},
+                    BlockCase{"the largest float is one", "OK00,3.4e38,-3.4e38,1e-50\r\n", 3, 3}),
     test::CaseName());
 
 TEST(CsReplies, ValuesAreTheNumbersSent) {

@@ -10,9 +10,11 @@
 
 #include <QStringList>
 
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 
 namespace vqs {
 namespace {
@@ -28,16 +30,17 @@ struct Delivery {
 
 // A CS-2000 as the port sees it: answers each command in order, by the given delivery.
 class ScriptedInstrument {
-public:
-    ScriptedInstrument(QByteArray serial, float scale, Delivery delivery)
-        : serial_(std::move(serial)), scale_(scale), delivery_(delivery) {}
+  public:
+    ScriptedInstrument(QByteArray serial, double scale, Delivery delivery)
+        : scale(scale), serial_(std::move(serial)), delivery_(delivery) {}
 
     bool plugged = true;
     QStringList commands;
+    double scale;  // of the radiance it sends; beyond the float range, a garbling cable
 
     // The radiance the instrument measures at index i (380 + i nm): distinct in every block, so
     // a block taken for another changes the result.
-    float radiance(int i) const { return scale_ * 1e-3f * (1 + i % 7 + 10 * (i / 100)); }
+    double radiance(int i) const { return scale * 1e-3 * (1 + i % 7 + 10 * (i / 100)); }
 
     void receive(const QByteArray& bytes) {
         pending_ += bytes;
@@ -114,7 +117,6 @@ private:
     }
 
     QByteArray serial_;
-    float scale_;
     Delivery delivery_;
     QByteArray pending_;
     std::deque<Scheduled> out_;
@@ -147,7 +149,7 @@ protected:
     Cs2000Conversation() { resetProbeList(probes_); }
 
     std::shared_ptr<ScriptedInstrument> plug(int com, QByteArray serial, Delivery delivery = {},
-                                             float scale = 1.0f) {
+                                             double scale = 1.0) {
         auto instrument = std::make_shared<ScriptedInstrument>(serial, scale, delivery);
         ports_[com] = instrument;
         return instrument;
@@ -294,6 +296,32 @@ TEST_F(Cs2000Conversation, AReleaseAndAPollInOneTickStillMeasure) {
         << "the release's answer is not remote mode";
     ASSERT_GT(ticksToReading(), 0);
     expectReadingOf(*instrument);
+}
+
+// A garbling cable can turn radiances into numbers too big for a float, for its scaling by 10^6
+// or for the sums over the observer: no measurement delivers an infinite value, and the next
+// sound one is delivered.
+TEST_F(Cs2000Conversation, NumbersTooBigForAReadingGiveNoneAndMeasuringGoesOn) {
+    const struct {
+        const char* what;
+        double scale;
+    } cases[] = {{"beyond the float range as sent", 1e42},
+                 {"beyond it once scaled by 10^6", 1e36},
+                 {"beyond it once integrated", 5e33}};
+    const auto instrument = plug(1, "100012345");
+    identify();
+    for (const auto& c : cases) {
+        instrument->scale = c.scale;
+        X_ = Y_ = Z_ = -1.0f;
+        EXPECT_EQ(ticksToReading(60), -1) << c.what;
+        EXPECT_EQ(Y_, -1.0f) << c.what << ": the reading's place is left as it was";
+        EXPECT_GE(instrument->commands.count("MEDR,1,0,01"), 2) << c.what << ": measured again";
+    }
+    instrument->scale = 1.0;
+    ASSERT_GT(ticksToReading(), 0);
+    expectReadingOf(*instrument);
+    for (const float v : std::span(spectrum_.values).first(kCs2000Samples))
+        ASSERT_TRUE(std::isfinite(v));
 }
 
 // ---- The identified instrument's port -------------------------------------------------------

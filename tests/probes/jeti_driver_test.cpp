@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct ScriptedSdk {
     int32_t nextHandle = 40;
     bool busy = false;
     uint32_t fetchRc = 0;
+    float luminance = 100.0f;
+    float firstRadiance = 0.001f / 3;  // at 380 nm
     int measures = 0, statusCalls = 0;
     std::vector<int32_t> closed;
 };
@@ -53,12 +57,13 @@ JetiFunctions scriptedFunctions() {
     };
     f.chromXyz = [](int32_t, int32_t, int32_t, float* X, float* Y, float* Z) {
         *X = 95.0f;
-        *Y = 100.0f;
+        *Y = sdk->luminance;
         *Z = 108.0f;
         return sdk->fetchRc;
     };
     f.specRad = [](int32_t, int32_t first, int32_t last, float* values) {
         for (int i = 0; i <= last - first; ++i) values[i] = 0.001f * static_cast<float>(i + 1) / 3;
+        values[0] = sdk->firstRadiance;
         return uint32_t{0};
     };
     f.closeDevice = [](int32_t handle) {
@@ -164,6 +169,39 @@ TEST_F(JetiDriverTest, ValuesThatCannotBeFetchedGiveNoResultAndTheNextMeasuremen
     EXPECT_EQ(sdk_.measures, 2);
     EXPECT_EQ(Y_, -1.0f);
     EXPECT_EQ(spectrum_.count, 0);
+}
+
+// Whatever the SDK hands back, what is delivered is finite, the spectrum after its scaling too.
+TEST_F(JetiDriverTest, ValuesThatAreNoFiniteReadingGiveNoResult) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float luminance, firstRadiance;
+        int result;
+    } cases[] = {{"radiance beyond the float range once scaled", 100.0f, 1e33f, 0},
+                 {"infinite radiance", 100.0f, kInf, 0},
+                 {"radiance no number", 100.0f, std::nanf(""), 0},
+                 {"infinite luminance", kInf, 0.001f, 0},
+                 {"the largest radiance that scales", 100.0f, 3e32f, 1}};
+    ASSERT_TRUE(enumerate());
+    poll();  // the first measurement starts
+    for (const auto& c : cases) {
+        sdk_.luminance = c.luminance;
+        sdk_.firstRadiance = c.firstRadiance;
+        Y_ = -1.0f;
+        spectrum_ = Tsprad{};
+        const int measures = sdk_.measures;
+        int result = 0;
+        for (int polls = 0; polls < 60 && sdk_.measures == measures; ++polls) result = poll();
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(sdk_.measures, measures + 1) << c.what << ": the next measurement starts";
+        if (c.result == 1) {
+            EXPECT_EQ(spectrum_.values[0], 3e32f * 1e6f) << c.what;
+            continue;
+        }
+        EXPECT_EQ(Y_, -1.0f) << c.what;
+        EXPECT_EQ(spectrum_.count, 0) << c.what;
+    }
 }
 
 TEST_F(JetiDriverTest, CloseEndsEveryJetiAndFreesItsRow) {
