@@ -26,6 +26,19 @@
 namespace vqs {
 namespace {
 
+// A scratch settings store that keeps the network on loopback, with what the windows need.
+struct ScratchServices {
+    explicit ScratchServices(const QTemporaryDir& dir)
+        : store(dir.filePath("VQS1.0.ini"), kSettingsBaseKey) {
+        const QString network = QStringLiteral("NETWORKIP");
+        store.writeText(settingKey(network), settingValueName(network), "127.0.0.1");
+    }
+    IniSettingsStore store;
+    test::ScriptedPrompter prompter;
+    FixedClock clock{QDate(2026, 12, 10), QTime(10, 0)};
+    AppServices services{prompter, clock, store};
+};
+
 TEST(LibraryProbesOnTheMainWindow, AreListedInDriverOrderMeasuredAndClosed) {
     QTemporaryDir dir;
     qputenv("VQS_SERIAL_DIR", dir.filePath("serial").toLocal8Bit());
@@ -36,14 +49,9 @@ TEST(LibraryProbesOnTheMainWindow, AreListedInDriverOrderMeasuredAndClosed) {
     lab.cs200StandIn().setTimeScale(10.0);
     lab.jetiStandIn().setTimeScale(10.0);
     lab.display().show(QColor(235, 235, 235));
-    IniSettingsStore store(dir.filePath("VQS1.0.ini"), kSettingsBaseKey);
-    const QString network = QStringLiteral("NETWORKIP");
-    ASSERT_TRUE(store.writeText(settingKey(network), settingValueName(network), "127.0.0.1"));
+    ScratchServices scratch(dir);
     AppState state;
-    test::ScriptedPrompter prompter;
-    FixedClock clock{QDate(2026, 12, 10), QTime(10, 0)};
-    AppServices services{prompter, clock, store};
-    Windows windows = createWindows(state, services);
+    Windows windows = createWindows(state, scratch.services);
     TForm1& form = *windows.form1;
     form.Timer1->stop();
     form.Timer2->stop();
@@ -114,23 +122,18 @@ TEST(LibraryProbesOnTheMainWindow, ALibraryThatEndedTheLastStartIsLeftOutOnceAnd
         ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
         mark.write(vendor.filePath(file).toUtf8() + '\n');
     }
-    IniSettingsStore store(dir.filePath("VQS1.0.ini"), kSettingsBaseKey);
-    const QString network = QStringLiteral("NETWORKIP");
-    ASSERT_TRUE(store.writeText(settingKey(network), settingValueName(network), "127.0.0.1"));
+    ScratchServices scratch(dir);
     AppState state;
-    test::ScriptedPrompter prompter;
-    FixedClock clock{QDate(2026, 12, 10), QTime(10, 0)};
-    AppServices services{prompter, clock, store};
     {
-        Windows windows = createWindows(state, services);
+        Windows windows = createWindows(state, scratch.services);
         windows.form1->Timer1->stop();
         windows.form1->Timer2->stop();
         EXPECT_EQ(windows.form1->firstSM->count(), 0);
-        EXPECT_TRUE(prompter.shown().empty()) << "told during the start-up";
+        EXPECT_TRUE(scratch.prompter.shown().empty()) << "told during the start-up";
         QCoreApplication::processEvents();
-        ASSERT_EQ(prompter.shown().size(), 1);
-        EXPECT_EQ(prompter.shown()[0].kind, PromptKind::Warning);
-        const QString told = prompter.shownTexts()[0];
+        ASSERT_EQ(scratch.prompter.shown().size(), 1);
+        EXPECT_EQ(scratch.prompter.shown()[0].kind, PromptKind::Warning);
+        const QString told = scratch.prompter.shownTexts()[0];
         for (const QString& file : files)
             EXPECT_TRUE(told.contains("the file " + file + " in the folder " +
                                       QDir::toNativeSeparators(vendor.absolutePath())))
@@ -147,7 +150,7 @@ TEST(LibraryProbesOnTheMainWindow, ALibraryThatEndedTheLastStartIsLeftOutOnceAnd
         EXPECT_FALSE(QFile::exists(marks.filePath(file + kStartMarkSuffix))) << file.toStdString();
 
     AppState again;
-    Windows windows = createWindows(again, services);
+    Windows windows = createWindows(again, scratch.services);
     windows.form1->Timer1->stop();
     windows.form1->Timer2->stop();
     EXPECT_EQ(windows.form1->firstSM->count(), 3) << "the start after tries them again";
@@ -178,14 +181,9 @@ TEST(LibraryProbesOnTheMainWindow, ALibraryThatCrashesOrHangsLeavesTheWindowAndR
     lab.cs200StandIn().setTimeScale(10.0);
     lab.jetiStandIn().setTimeScale(10.0);
     lab.display().show(QColor(235, 235, 235));
-    IniSettingsStore store(dir.filePath("VQS1.0.ini"), kSettingsBaseKey);
-    const QString network = QStringLiteral("NETWORKIP");
-    ASSERT_TRUE(store.writeText(settingKey(network), settingValueName(network), "127.0.0.1"));
+    ScratchServices scratch(dir);
     AppState state;
-    test::ScriptedPrompter prompter;
-    FixedClock clock{QDate(2026, 12, 10), QTime(10, 0)};
-    AppServices services{prompter, clock, store};
-    Windows windows = createWindows(state, services);
+    Windows windows = createWindows(state, scratch.services);
     TForm1& form = *windows.form1;
     form.Timer1->stop();
     form.Timer2->stop();
@@ -228,7 +226,7 @@ TEST(LibraryProbesOnTheMainWindow, ALibraryThatCrashesOrHangsLeavesTheWindowAndR
     EXPECT_TRUE(status.contains("JETI specbos not responding: its library " +
                                 vendor.filePath("libjeti_radio_ex.so")))
         << status.toStdString();
-    const QString told = prompter.shownTexts().join("\n");
+    const QString told = scratch.prompter.shownTexts().join("\n");
     EXPECT_TRUE(told.contains("The CS-200 library " + vendor.filePath("libkmsecs200.so") +
                               " stopped working 4 times, so it was given up"))
         << told.toStdString();
