@@ -78,13 +78,7 @@ struct Lab {
         lab.startCs2000(1);
         lab.display().show(QColor(235, 235, 235));
         form = &window.open();
-        for (int second = 0; second < 8 && form->firstSM->count() == 0; ++second) {
-            form->Timer2Timer();
-            for (int i = 0; i < 10; ++i) {
-                form->Timer1Timer();
-                QCoreApplication::processEvents();
-            }
-        }
+        window.tickUntilProbesListed(1);
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -36,6 +37,21 @@ struct OffscreenWindow {
         windows.form1->Timer1->stop();
         windows.form1->Timer2->stop();
         return *windows.form1;
+    }
+
+    // Runs the window's ticks for up to eight seconds of its time until the first probe list
+    // holds `probes` entries (the CS-2000's port search finds it on its third housekeeping tick
+    // after the first answer); whether it does.
+    bool tickUntilProbesListed(int probes) {
+        TForm1& form = *windows.form1;
+        for (int second = 0; second < 8 && form.firstSM->count() < probes; ++second) {
+            form.Timer2Timer();
+            for (int i = 0; i < 10; ++i) {
+                form.Timer1Timer();
+                QCoreApplication::processEvents();
+            }
+        }
+        return form.firstSM->count() >= probes;
     }
 };
 

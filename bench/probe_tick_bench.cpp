@@ -31,15 +31,8 @@ struct Lab {
         lab.cs200StandIn().setTimeScale(10.0);
         lab.startCs2000(1);
         lab.display().show(QColor(235, 235, 235));
-        vqs::TForm1& form = window.open();
-        for (int second = 0; second < 8 && form.firstSM->count() < 4; ++second) {
-            form.Timer2Timer();
-            for (int i = 0; i < 10; ++i) {
-                form.Timer1Timer();
-                QCoreApplication::processEvents();
-            }
-        }
-        found = form.firstSM->count() == 4;
+        window.open();
+        found = window.tickUntilProbesListed(4);
     }
 };
 
@@ -61,10 +54,18 @@ void tickWith(benchmark::State& state, int first, int second) {
     }
 }
 
-void BM_TickWithCs2000AndQsp720(benchmark::State& s) { tickWith(s, kCs2000, kQsp720); }
-void BM_TickWithJetiAndCs200(benchmark::State& s) { tickWith(s, kJeti, kCs200); }
-void BM_TickWithQsp720AndJeti(benchmark::State& s) { tickWith(s, kQsp720, kJeti); }
-void BM_TickWithCs200AndCs2000(benchmark::State& s) { tickWith(s, kCs200, kCs2000); }
+void BM_TickWithCs2000AndQsp720(benchmark::State& s) {
+    tickWith(s, kCs2000, kQsp720);
+}
+void BM_TickWithJetiAndCs200(benchmark::State& s) {
+    tickWith(s, kJeti, kCs200);
+}
+void BM_TickWithQsp720AndJeti(benchmark::State& s) {
+    tickWith(s, kQsp720, kJeti);
+}
+void BM_TickWithCs200AndCs2000(benchmark::State& s) {
+    tickWith(s, kCs200, kCs2000);
+}
 
 #define VQS_TICK_BENCHMARK(name) \
     BENCHMARK(name)->Iterations(1000)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)

@@ -81,15 +81,8 @@ struct Lab {
         lab.setQsp720TimeScale(100.0);  // a finished scan at almost every tick
         lab.startCs2000(1);
         lab.display().show(QColor(235, 235, 235));
-        vqs::TForm1& form = window.open();
-        for (int second = 0; second < 8 && form.firstSM->count() < 2; ++second) {
-            form.Timer2Timer();
-            for (int i = 0; i < 10; ++i) {
-                form.Timer1Timer();
-                QCoreApplication::processEvents();
-            }
-        }
-        found = form.firstSM->count() == 2;  // the QSP720 (row 0) and the CS-2000
+        window.open();
+        found = window.tickUntilProbesListed(2);
     }
 };
 

@@ -18,15 +18,8 @@ struct Lab {
     Lab() {
         lab.startCs2000(1);
         lab.display().show(QColor(235, 235, 235));
-        vqs::TForm1& form = window.open();
-        // The search finds the instrument on its third housekeeping tick after the first answer.
-        for (int second = 0; second < 8 && form.firstSM->count() == 0; ++second) {
-            form.Timer2Timer();
-            for (int i = 0; i < 10; ++i) {
-                form.Timer1Timer();
-                QCoreApplication::processEvents();
-            }
-        }
+        window.open();
+        window.tickUntilProbesListed(1);
     }
 };
 
@@ -51,4 +44,6 @@ BENCHMARK(BM_MeasurementTickWithCs2000)->Iterations(2000)->Unit(benchmark::kMicr
 
 }  // namespace
 
-int main(int argc, char** argv) { return vqs::bench::runOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return vqs::bench::runOffscreenBenchmarks(argc, argv);
+}
