@@ -7,13 +7,13 @@ namespace vqs {
 
 namespace {
 
-// Merges one datagram; positions are left to the caller when `order` says so.
-MergeResult mergeAnswer(const ReceivedDatagram& datagram, MonitorList& monitors, MergeOrder order) {
+// Merges one datagram; the batch gives the display positions once for all its answers.
+MergeResult mergeAnswer(const ReceivedDatagram& datagram, MonitorList& monitors) {
     if (datagram.senderPort != kMonitorUdpPort) return MergeResult::None;
     const auto answer = parseDiscoveryReply(datagram.bytes);
     if (!answer) return MergeResult::None;
     return mergeNetworkMonitor(monitors, kSourceNetwork, datagram.senderAddress, answer->devsnid,
-                               answer->devname, nullptr, order);
+                               answer->devname, nullptr, MergeOrder::Unsorted);
 }
 
 }  // namespace
@@ -24,10 +24,10 @@ bool sendDiscoveryRequest(UdpEndpoint& endpoint, const QString& networkIp) {
 }
 
 MergeResult receiveDiscoveryReply(UdpEndpoint& endpoint, MonitorList& monitors) {
-    endpoint.requestReceiveBuffer(kDiscoveryReceiveBuffer);
-    const auto datagram = endpoint.receive(kDiscoveryReplyMaxBytes);
-    if (!datagram) return MergeResult::None;
-    return mergeAnswer(*datagram, monitors, MergeOrder::Sorted);
+    const DiscoveryIntake intake = receiveDiscoveryReplies(endpoint, monitors, 1);
+    if (intake.listFull) return MergeResult::ListFull;
+    if (intake.added > 0) return MergeResult::Added;
+    return intake.updated > 0 ? MergeResult::Updated : MergeResult::None;
 }
 
 DiscoveryIntake receiveDiscoveryReplies(UdpEndpoint& endpoint, MonitorList& monitors, int most) {
@@ -37,7 +37,7 @@ DiscoveryIntake receiveDiscoveryReplies(UdpEndpoint& endpoint, MonitorList& moni
         const auto datagram = endpoint.receive(kDiscoveryReplyMaxBytes);
         if (!datagram) break;
         ++intake.datagrams;
-        switch (mergeAnswer(*datagram, monitors, MergeOrder::Unsorted)) {
+        switch (mergeAnswer(*datagram, monitors)) {
             case MergeResult::Added:
                 ++intake.added;
                 break;
