@@ -52,14 +52,14 @@ void tellMissingOnce(const QString& name, const QString& reason) {
 QString vendorLibraryTroubleText(const VendorLibraryTrouble& trouble) {
     const QString file = QFileInfo(trouble.file).fileName();
     const QString path = QDir::toNativeSeparators(trouble.file);
-    if (trouble.givenUp)
+    if (trouble.hostFault == VendorHostFault::GivenUp)
         return QStringLiteral("%1 stopped working: its library %2 failed %3 times and was given up")
             .arg(trouble.probe, path)
             .arg(kMostRestarts + 1);
-    if (trouble.stoppedWorking)
+    if (trouble.hostFault == VendorHostFault::StoppedWorking)
         return QStringLiteral("%1 stopped working: its library %2 ended; restarted")
             .arg(trouble.probe, path);
-    if (trouble.notResponding)
+    if (trouble.hostFault == VendorHostFault::NotResponding)
         return QStringLiteral(
                    "%1 not responding: its library %2 did not answer within %3 ms; restarted")
             .arg(trouble.probe, path)
@@ -198,14 +198,9 @@ std::optional<VendorLibraryTrouble> VendorLibrary::trouble() const {
     // Only the library whose call its host was in when it failed.
     if (host_ != nullptr) {
         const VendorHostIncident incident = host_->incident();
-        if (incident.library == name_) {
-            trouble.stoppedWorking = incident.fault == VendorHostFault::StoppedWorking;
-            trouble.notResponding = incident.fault == VendorHostFault::NotResponding;
-            trouble.givenUp = incident.fault == VendorHostFault::GivenUp;
-        }
+        if (incident.library == name_) trouble.hostFault = incident.fault;
     }
-    if (!crashedLastStart_ && missing_.isEmpty() && !trouble.stoppedWorking &&
-        !trouble.notResponding && !trouble.givenUp)
+    if (!crashedLastStart_ && missing_.isEmpty() && trouble.hostFault == VendorHostFault::None)
         return std::nullopt;
     return trouble;
 }

@@ -21,6 +21,8 @@
 // found by the next load() means that start ended inside the library: it is left out once (the
 // mark is taken away, so the start after tries it again) and named as a trouble.
 
+#include "platform/vendor_host.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,9 +41,7 @@ struct VendorLibraryTrouble {
     bool crashedLastStart = false;  // the last start ended inside it; left out this time
     // Its host ended (stopped working) or did not answer in time (not responding) in a call of
     // this library, and is being restarted; or it was restarted too often and given up.
-    bool stoppedWorking = false;
-    bool notResponding = false;
-    bool givenUp = false;
+    VendorHostFault hostFault = VendorHostFault::None;
 };
 
 // A short line for the probe's status text: the library's file name, what is wrong with it and

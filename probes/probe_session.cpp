@@ -244,7 +244,8 @@ bool ProbeSession::pollSecond(int secondIndex, const Tprobevals& first, Tprobeva
 // after the tick, and the status text keeps saying so.
 void ProbeSession::tellLibrariesGivenUp() {
     for (const VendorLibraryTrouble& trouble : libraryTroubles(drivers_)) {
-        if (!trouble.givenUp || toldGivenUp_.contains(trouble.file)) continue;
+        if (trouble.hostFault != VendorHostFault::GivenUp || toldGivenUp_.contains(trouble.file))
+            continue;
         toldGivenUp_ << trouble.file;
         afterTick_.tell(
             PromptKind::Warning,
