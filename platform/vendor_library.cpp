@@ -14,7 +14,6 @@
 
 #include <cstdio>
 
-
 namespace vqs {
 
 namespace {
@@ -103,7 +102,7 @@ bool VendorLibrary::load(const QString& name) {
     }
     // The system's search: the bare name, as the dynamic linker looks it up.
     if (loadFrom(file, QString(), name, why)) {
-        troubleFile_ = why;  // where the dynamic linker found it
+        troubleFile_ = why;           // where the dynamic linker found it
         setMark(name, troubleFile_);  // from now on the mark names the file itself
         return true;
     }
@@ -155,7 +154,8 @@ void VendorLibrary::setMark(const QString& name, const QString& path) {
     QDir().mkpath(markFolder_);
     QFile file(mark);
     // A bare name is what the system's search was given; it has no folder yet.
-    const QString named = path.contains(QLatin1Char('/')) ? QFileInfo(path).absoluteFilePath() : path;
+    const QString named =
+        path.contains(QLatin1Char('/')) ? QFileInfo(path).absoluteFilePath() : path;
     const QByteArray text = named.toUtf8() + '\n';
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
         tellOnce(mark, QStringLiteral("the start-up mark %1 cannot be written: %2")
